@@ -1,0 +1,58 @@
+// Controls of the headless platform, for the simulator, the tests and the
+// benchmarks: the client size and its framebuffer of palette indices, the
+// key table, the virtual clock and its timers, the window state, and the
+// settings table.
+#pragma once
+
+#include <stdint.h>
+
+#include "display/platform.h"
+
+// The one headless game window.
+GameWindow* HeadlessWindow();
+
+// Sets the client size and makes its framebuffer (start-up only: this
+// allocates). 0 for either side is an empty client.
+void SetHeadlessClient(int32_t width, int32_t height);
+int32_t HeadlessClientWidth();
+int32_t HeadlessClientHeight();
+
+// Palette index of a client pixel; 0 outside the client.
+uint8_t HeadlessPixel(int32_t x, int32_t y);
+const uint8_t* HeadlessFramebuffer();
+
+// Writes the client area as a BMP of 8-bit palette indices with the
+// palette's colours. Returns 1 on success.
+int WriteHeadlessBmp(const char* path);
+
+// Key table: the state the asynchronous key query reports.
+void SetKeyDown(int virtualKey, int down);
+void ReleaseAllKeys();
+
+// The virtual clock: MillisecondTicks() is tickBase + now.
+void SetHeadlessTickBase(uint32_t base);
+void SetHeadlessTime(uint64_t nowMs);
+uint64_t HeadlessTime();
+
+// Timers by id. A pending timer's due time, or 0 with no timer.
+int HeadlessTimerRunning(int id);
+uint64_t HeadlessTimerDue(int id);
+// The id of the earliest timer other than the frame timer that is due at
+// or before the current time, or 0 when none is due.
+int NextDueBannerTimer();
+
+// Window state as boss mode leaves it.
+const char* HeadlessWindowTitle();
+int HeadlessWindowMinimized();
+
+// Settings table: text or 32-bit values stored under a subkey ("" for the
+// main key). Start-up only.
+void SetHeadlessSettingText(const char* subkey, const char* name, const char* text);
+void SetHeadlessSettingNumber(const char* subkey, const char* name, uint32_t value);
+void ClearHeadlessSettings();
+
+// Counters of the drawing calls, for the cost tests.
+struct DrawCounts {
+  uint64_t penSelections, polylines, pixels;
+};
+extern DrawCounts headlessDrawCounts;

@@ -1,0 +1,88 @@
+// The settings store of the headless build: a small table in memory that
+// reads back as the registry would, byte for byte.
+#include <string.h>
+
+#include "display/headless.h"
+
+struct SettingsKey {
+  const char* subkey;
+};
+
+enum { MAX_VALUES = 48, MAX_VALUE_BYTES = 64 };
+struct StoredValue {
+  const SettingsKey* key;
+  char name[32];
+  uint8_t bytes[MAX_VALUE_BYTES];
+  uint32_t length;  // may exceed MAX_VALUE_BYTES: the value is then too long for any read
+};
+
+static SettingsKey keys[] = {{""}, {"Keys"}, {"Palette"}};
+static StoredValue values[MAX_VALUES];
+static int valueCount;
+
+SettingsKey* OpenSettingsKey(const char* subkey) {
+  for (SettingsKey& key : keys)
+    if (strcmp(key.subkey, subkey) == 0) return &key;
+  return nullptr;
+}
+
+void CloseSettingsKey(SettingsKey*) {}
+
+static StoredValue* Find(const SettingsKey* key, const char* name) {
+  for (int i = 0; i < valueCount; i++)
+    if (values[i].key == key && strcmp(values[i].name, name) == 0) return &values[i];
+  return nullptr;
+}
+
+static void Store(SettingsKey* key, const char* name, const void* bytes, uint32_t length) {
+  if (!key) return;
+  StoredValue* value = Find(key, name);
+  if (!value) {
+    if (valueCount == MAX_VALUES) return;
+    value = &values[valueCount++];
+    value->key = key;
+    strncpy(value->name, name, sizeof value->name - 1);
+  }
+  value->length = length;
+  memcpy(value->bytes, bytes, length < (uint32_t)MAX_VALUE_BYTES ? length : (uint32_t)MAX_VALUE_BYTES);
+}
+
+int ReadSettingText(SettingsKey* key, const char* name, char* buffer) {
+  StoredValue* value = key ? Find(key, name) : nullptr;
+  if (!value || value->length > SETTING_TEXT_SIZE) return 0;
+  uint32_t n = value->length;
+  memcpy(buffer, value->bytes, n);
+  if (memchr(buffer, 0, n)) return 1;
+  // A text that fills the whole buffer has no room for its end: too long.
+  if (n == SETTING_TEXT_SIZE) return 0;
+  // No data at all keeps the caller's first byte.
+  buffer[n == 0 ? 1 : n] = 0;
+  return 1;
+}
+
+int ReadSettingNumber(SettingsKey* key, const char* name, uint32_t* number) {
+  StoredValue* value = key ? Find(key, name) : nullptr;
+  if (!value || value->length > 4) return 0;
+  memcpy(number, value->bytes, value->length);
+  return 1;
+}
+
+void WriteSettingText(SettingsKey* key, const char* name, const char* text) {
+  Store(key, name, text, (uint32_t)strlen(text) + 1);
+}
+
+void WriteSettingNumber(SettingsKey* key, const char* name, uint32_t number) {
+  Store(key, name, &number, 4);
+}
+
+void SetHeadlessSettingText(const char* subkey, const char* name, const char* text) {
+  // Longer texts are kept only by their length: no read can take them.
+  uint32_t length = (uint32_t)strlen(text) + 1;
+  Store(OpenSettingsKey(subkey), name, text, length);
+}
+
+void SetHeadlessSettingNumber(const char* subkey, const char* name, uint32_t number) {
+  WriteSettingNumber(OpenSettingsKey(subkey), name, number);
+}
+
+void ClearHeadlessSettings() { valueCount = 0; }

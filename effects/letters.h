@@ -1,0 +1,6 @@
+// Vector lettering: the stroke font and the text written on the field.
+#pragma once
+
+#include "display/platform.h"
+
+void UpdateLetters(Surface* surface);

@@ -1,0 +1,4 @@
+// Asteroids and their per-frame update.
+#include "opponents/asteroids.h"
+
+void UpdateAsteroids(Surface*) {}

@@ -1,0 +1,7 @@
+// Gunships and the shots they fire.
+#pragma once
+
+#include "display/platform.h"
+
+void UpdateGunships(Surface* surface);
+void UpdateEnemyShots(Surface* surface);

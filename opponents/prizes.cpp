@@ -1,0 +1,4 @@
+// Prizes and their per-frame update.
+#include "opponents/prizes.h"
+
+void UpdatePrizes(Surface*) {}

@@ -1,0 +1,4 @@
+// Splitters and their per-frame update.
+#include "opponents/splitters.h"
+
+void UpdateSplitters(Surface*) {}

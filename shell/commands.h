@@ -1,0 +1,34 @@
+// The game's answers to window messages: keyboard commands, system-menu
+// commands, timer ticks and boss mode. The Windows window procedure and the
+// headless simulator both call these, so the two cannot drift apart.
+#pragma once
+
+#include <stdint.h>
+
+#include "display/platform.h"
+
+extern GameWindow* mainWindow;  // the game window
+extern int32_t bossMode;        // 1 while the game hides behind the boss key
+
+enum { CMD_NEW_GAME = 200, CMD_ABOUT = 201, BOSS_ICON = 20 };
+extern const char bossTitle[];  // "Windows Help"
+
+// Each returns 1 when the message was consumed, 0 for default handling.
+int OnKeyDown(GameWindow* window, uint32_t virtualKey);
+int OnChar(GameWindow* window, uint32_t character);
+int OnSystemKey(GameWindow* window, int isKeyDown, uint32_t code, int withAlt);
+int OnSystemCommand(GameWindow* window, uint32_t id);
+
+// Timer 1 runs a frame; timers 2 and 3 end a banner; other ids do nothing.
+void OnTimer(GameWindow* window, uint32_t id);
+
+// Enters boss mode (or leaves it, restoring the window, when already on)
+// with a nonzero argument; leaves it without restoring with zero.
+void SetBossMode(int on);
+
+// The About box (nothing in the headless build).
+void ShowAbout(GameWindow* owner);
+
+// The status line of the caption bar; its first step is the extra-life
+// test for points.
+void DrawStatusLine(GameWindow* window);
