@@ -10,7 +10,8 @@ target_link_libraries(korvanix-game INTERFACE korvanix-headless)
 
 add_executable(korvanix-sim
   ${CMAKE_SOURCE_DIR}/shell/sim_main.cpp
-  ${CMAKE_SOURCE_DIR}/shell/sim_options.cpp)
+  ${CMAKE_SOURCE_DIR}/shell/sim_options.cpp
+  ${CMAKE_SOURCE_DIR}/shell/sim_run.cpp)
 target_link_libraries(korvanix-sim PRIVATE korvanix-headless)
 
 enable_testing()

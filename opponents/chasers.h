@@ -3,4 +3,7 @@
 
 #include "display/platform.h"
 
+// Frames to the next chaser; counts only while opponents are on the field.
+extern int32_t chaserCountdown;
+
 void UpdateChasers(Surface* surface);

@@ -3,4 +3,7 @@
 
 #include "display/platform.h"
 
+// Frames to the next splitter; counts only while opponents are on the field.
+extern int32_t splitterCountdown;
+
 void UpdateSplitters(Surface* surface);

@@ -13,6 +13,11 @@ const char bossTitle[] = "Windows Help";
 enum { VK_TAB_CODE = 9, VK_ESC_CODE = 27, VK_SPACE_CODE = 32, VK_F1_CODE = 112,
        VK_F12_CODE = 123 };
 
+void OnCreate(GameWindow* window) {
+  StartPlay();
+  StartTimer(window, FRAME_TIMER, (uint32_t)frameDelay);
+}
+
 int OnKeyDown(GameWindow* window, uint32_t virtualKey) {
   // Every key-down is consumed while a banner is pending.
   if (bannerActive == 1) return 1;

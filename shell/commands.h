@@ -13,6 +13,9 @@ extern int32_t bossMode;        // 1 while the game hides behind the boss key
 enum { CMD_NEW_GAME = 200, CMD_ABOUT = 201, BOSS_ICON = 20 };
 extern const char bossTitle[];  // "Windows Help"
 
+// The window's creation: play starts and frame timer 1 runs.
+void OnCreate(GameWindow* window);
+
 // Each returns 1 when the message was consumed, 0 for default handling.
 int OnKeyDown(GameWindow* window, uint32_t virtualKey);
 int OnChar(GameWindow* window, uint32_t character);

@@ -1,0 +1,206 @@
+// Parsing of the simulator's options and script. Strict: every number is
+// plain decimal within its range, and anything unexpected is an error.
+#include "shell/sim_options.h"
+
+#include <string.h>
+
+// A whole decimal number from start to end, at most max.
+static int ParseNumber(const char* text, size_t length, uint64_t max, uint64_t* value) {
+  if (length == 0) return 0;
+  uint64_t v = 0;
+  for (size_t i = 0; i < length; i++) {
+    if (text[i] < '0' || text[i] > '9') return 0;
+    uint64_t digit = (uint64_t)(text[i] - '0');
+    if (v > (max - digit) / 10) return 0;
+    v = v * 10 + digit;
+  }
+  *value = v;
+  return 1;
+}
+
+static int ParseWhole(const char* text, uint64_t max, uint64_t* value) {
+  return ParseNumber(text, strlen(text), max, value);
+}
+
+static const uint64_t MAX_FRAMES = 1000000000000ULL;
+
+static int ParseClient(const char* text, SimOptions* options) {
+  const char* x = strchr(text, 'x');
+  uint64_t w, h;
+  if (!x || !ParseNumber(text, (size_t)(x - text), 65535, &w) || !ParseWhole(x + 1, 65535, &h))
+    return 0;
+  options->clientWidth = (int32_t)w;
+  options->clientHeight = (int32_t)h;
+  return 1;
+}
+
+static int ParseSnapshot(const char* text, SimOptions* options) {
+  const char* colon = strchr(text, ':');
+  uint64_t frame;
+  if (!colon || !ParseNumber(text, (size_t)(colon - text), MAX_FRAMES, &frame) || !colon[1])
+    return 0;
+  options->snapshots.push_back({frame, colon + 1});
+  return 1;
+}
+
+// Applies one option with its value; 0 when the value is malformed.
+static int ApplyOption(const std::string& name, const char* value, SimOptions* o) {
+  uint64_t n;
+  if (name == "--seed") {
+    if (!ParseWhole(value, 4294967295ULL, &n)) return 0;
+    o->hasSeed = 1;
+    o->seed = (uint32_t)n;
+  } else if (name == "--frames") {
+    if (!ParseWhole(value, MAX_FRAMES, &o->frames)) return 0;
+  } else if (name == "--field-size") {
+    o->hasFieldSize = 1;
+    o->fieldSize = value;
+  } else if (name == "--frame-delay") {
+    o->hasFrameDelay = 1;
+    o->frameDelay = value;
+  } else if (name == "--client") {
+    return ParseClient(value, o);
+  } else if (name == "--script") {
+    if (!value[0]) return 0;
+    o->scriptPath = value;
+  } else if (name == "--trace") {
+    if (!value[0]) return 0;
+    o->tracePath = value;
+  } else if (name == "--every") {
+    if (!ParseWhole(value, MAX_FRAMES, &o->every) || o->every == 0) return 0;
+  } else {
+    return ParseSnapshot(value, o);
+  }
+  return 1;
+}
+
+int ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std::string* error) {
+  static const char* const known[] = {"--seed",   "--frames", "--field-size", "--frame-delay",
+                                      "--client", "--script", "--trace",      "--every",
+                                      "--snapshot"};
+  for (int i = 1; i < argc; i++) {
+    std::string name = argv[i];
+    int isKnown = 0;
+    for (const char* k : known) isKnown |= name == k;
+    if (!isKnown) {
+      *error = "unknown option " + name;
+      return 0;
+    }
+    if (i + 1 >= argc) {
+      *error = "option " + name + " needs a value";
+      return 0;
+    }
+    const char* value = argv[++i];
+    if (!ApplyOption(name, value, options)) {
+      *error = "option " + name + ": malformed value '" + value + "'";
+      return 0;
+    }
+  }
+  return 1;
+}
+
+// The next space-separated word of a script line.
+static int NextWord(const char** cursor, const char** start, size_t* length) {
+  const char* p = *cursor;
+  while (*p == ' ' || *p == '\t' || *p == '\r') p++;
+  if (!*p) return 0;
+  *start = p;
+  while (*p && *p != ' ' && *p != '\t' && *p != '\r') p++;
+  *length = (size_t)(p - *start);
+  *cursor = p;
+  return 1;
+}
+
+static int ParseEvent(const char* p, uint64_t previousFrame, SimEvent* event, std::string* why) {
+  const char* word = "";
+  size_t length = 0;
+  uint64_t value;
+  NextWord(&p, &word, &length);
+  if (!ParseNumber(word, length, MAX_FRAMES, &event->frame) || event->frame == 0) {
+    *why = "frame must be a whole number of at least 1";
+    return 0;
+  }
+  if (event->frame < previousFrame) {
+    *why = "frames must not decrease";
+    return 0;
+  }
+  if (!NextWord(&p, &word, &length)) {
+    *why = "missing event";
+    return 0;
+  }
+  std::string verb(word, length);
+  struct Verb {
+    const char* name;
+    int kind;
+    uint64_t max;
+  };
+  static const Verb verbs[] = {{"hold", EVENT_HOLD, 255},
+                               {"keydown", EVENT_KEYDOWN, 255},
+                               {"char", EVENT_CHAR, 65535},
+                               {"command", EVENT_COMMAND, 4294967295ULL}};
+  const Verb* found = nullptr;
+  for (const Verb& v : verbs)
+    if (verb == v.name) found = &v;
+  if (!found) {
+    *why = "unknown event '" + verb + "'";
+    return 0;
+  }
+  event->kind = found->kind;
+  event->keys.clear();
+  int count = 0;
+  while (NextWord(&p, &word, &length)) {
+    if (!ParseNumber(word, length, found->max, &value)) {
+      *why = "bad number '" + std::string(word, length) + "'";
+      return 0;
+    }
+    if (found->kind == EVENT_HOLD)
+      event->keys.push_back((uint8_t)value);
+    else
+      event->code = (uint32_t)value;
+    count++;
+  }
+  if (found->kind != EVENT_HOLD && count != 1) {
+    *why = verb + " takes exactly one number";
+    return 0;
+  }
+  return 1;
+}
+
+int ParseScriptLine(const char* line, uint64_t lineNumber, uint64_t previousFrame,
+                    SimEvent* event, int* isEvent, std::string* error) {
+  const char* p = line;
+  while (*p == ' ' || *p == '\t' || *p == '\r') p++;
+  *isEvent = 0;
+  if (!*p || *line == '#') return 1;
+  std::string why;
+  if (!ParseEvent(p, previousFrame, event, &why)) {
+    *error = "script line " + std::to_string(lineNumber) + ": " + why;
+    return 0;
+  }
+  *isEvent = 1;
+  return 1;
+}
+
+int ParseScript(const std::string& text, std::vector<SimEvent>* events, std::string* error) {
+  uint64_t lineNumber = 0, previousFrame = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    lineNumber++;
+    if (line.find('\0') != std::string::npos) {
+      *error = "script line " + std::to_string(lineNumber) + ": contains a zero byte";
+      return 0;
+    }
+    SimEvent event;
+    int isEvent;
+    if (!ParseScriptLine(line.c_str(), lineNumber, previousFrame, &event, &isEvent, error))
+      return 0;
+    if (!isEvent) continue;
+    previousFrame = event.frame;
+    events->push_back(event);
+  }
+  return 1;
+}

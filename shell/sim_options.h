@@ -1,0 +1,44 @@
+// The simulator's command line and input script, parsed into plain records
+// before anything is simulated.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+struct SimSnapshot {
+  uint64_t frame;
+  std::string path;
+};
+
+struct SimOptions {
+  int hasSeed = 0;
+  uint32_t seed = 0;
+  uint64_t frames = 1000;
+  int hasFieldSize = 0;
+  std::string fieldSize;
+  int hasFrameDelay = 0;
+  std::string frameDelay;
+  int32_t clientWidth = 640, clientHeight = 480;
+  std::string scriptPath;  // empty: no script
+  std::string tracePath = "-";
+  uint64_t every = 1;
+  std::vector<SimSnapshot> snapshots;
+};
+
+enum SimEventKind { EVENT_HOLD, EVENT_KEYDOWN, EVENT_CHAR, EVENT_COMMAND };
+
+struct SimEvent {
+  uint64_t frame;
+  int kind;
+  uint32_t code;               // keydown, char and command
+  std::vector<uint8_t> keys;   // hold: the keys held from this frame on
+};
+
+// Each returns 1 on success; on failure error holds a one-line message that
+// names the option or the script line.
+int ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std::string* error);
+int ParseScriptLine(const char* line, uint64_t lineNumber, uint64_t previousFrame,
+                    SimEvent* event, int* isEvent, std::string* error);
+int ParseScript(const std::string& text, std::vector<SimEvent>* events, std::string* error);

@@ -1,0 +1,172 @@
+// The simulator's run on the virtual clock and its trace.
+#include "shell/sim_run.h"
+
+#include <string.h>
+
+#include "display/headless.h"
+#include "opponents/chasers.h"
+#include "opponents/gunships.h"
+#include "opponents/prizes.h"
+#include "opponents/splitters.h"
+#include "player/ship.h"
+#include "shell/commands.h"
+#include "world/banner.h"
+#include "world/frame.h"
+#include "world/object.h"
+#include "world/progress.h"
+
+int SimStartUp(const SimOptions& options) {
+  ClearHeadlessSettings();
+  if (options.hasFieldSize) SetHeadlessSettingText("", "FieldSize", options.fieldSize.c_str());
+  if (options.hasFrameDelay) SetHeadlessSettingText("", "DrawDelay", options.frameDelay.c_str());
+  SetHeadlessClient(options.clientWidth, options.clientHeight);
+  SetHeadlessTime(0);
+  if (options.hasSeed) SetHeadlessTickBase(options.seed);
+  if (!InitGame()) return 0;
+  mainWindow = HeadlessWindow();
+  OnCreate(mainWindow);
+  return 1;
+}
+
+static void RunEvent(const SimEvent& event) {
+  switch (event.kind) {
+    case EVENT_HOLD:
+      ReleaseAllKeys();
+      for (uint8_t key : event.keys) SetKeyDown(key, 1);
+      break;
+    case EVENT_KEYDOWN:
+      OnKeyDown(mainWindow, event.code);
+      break;
+    case EVENT_CHAR:
+      OnChar(mainWindow, event.code);
+      break;
+    case EVENT_COMMAND:
+      OnSystemCommand(mainWindow, event.code);
+      break;
+  }
+}
+
+void SimTick(uint64_t k, uint64_t frameDelayMs, const std::vector<SimEvent>& events,
+             size_t* next) {
+  SetHeadlessTime(k * frameDelayMs);
+  for (int id = NextDueBannerTimer(); id; id = NextDueBannerTimer()) OnTimer(mainWindow, (uint32_t)id);
+  for (; *next < events.size() && events[*next].frame == k; ++*next) RunEvent(events[*next]);
+  if (!bossMode) OnTimer(mainWindow, FRAME_TIMER);
+}
+
+// The trace is formatted by hand into one buffer: it is written every frame
+// of a long run.
+static char traceBuffer[64 * 1024];
+static size_t traceLength;
+
+static void Put(const char* text) {
+  size_t n = strlen(text);
+  memcpy(traceBuffer + traceLength, text, n);
+  traceLength += n;
+}
+
+static void PutNumber(int64_t value) {
+  char digits[24];
+  int n = 0;
+  uint64_t magnitude = value < 0 ? 0 - (uint64_t)value : (uint64_t)value;
+  do {
+    digits[n++] = (char)('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude);
+  if (value < 0) traceBuffer[traceLength++] = '-';
+  while (n) traceBuffer[traceLength++] = digits[--n];
+}
+
+static void PutField(const char* name, int64_t value) {
+  traceBuffer[traceLength++] = ' ';
+  Put(name);
+  traceBuffer[traceLength++] = ' ';
+  PutNumber(value);
+}
+
+static void PutObject(const char* name, const GameObject* o) {
+  Put(name);
+  const int64_t fields[] = {o->x,    o->y,     o->vx,   o->vy,    o->angle,     o->spin,
+                            o->life, o->timer, o->mass, o->color, o->pointCount};
+  for (int64_t f : fields) {
+    traceBuffer[traceLength++] = ' ';
+    PutNumber(f);
+  }
+  traceBuffer[traceLength++] = '\n';
+}
+
+void WriteTraceBlock(FILE* out, uint64_t k) {
+  traceLength = 0;
+  Put("frame ");
+  PutNumber((int64_t)k);
+  Put("\nstate");
+  PutField("seed", randomSeed);
+  PutField("score", score);
+  PutField("high", highScore);
+  PutField("level", level);
+  PutField("enemies", enemyCount);
+  PutField("banner", bannerActive);
+  PutField("shields", shields);
+  PutField("shieldTime", shieldTime);
+  PutField("bombs", bombs);
+  PutField("bombTime", bombTime);
+  PutField("fireDelay", fireDelay);
+  PutField("lastLife", lastLifeScore);
+  PutField("field", fieldScale);
+  PutField("wrap", wrapLimit);
+  PutField("prizeIn", prizeCountdown);
+  PutField("gunshipIn", gunshipCountdown);
+  PutField("splitterIn", splitterCountdown);
+  PutField("chaserIn", chaserCountdown);
+  traceBuffer[traceLength++] = '\n';
+  PutObject("ship", ship);
+  struct Named {
+    const char* name;
+    const ObjectList* list;
+  };
+  const Named lists[] = {{"shot", &shotList},         {"debris", &debrisList},
+                         {"asteroid", &asteroidList}, {"chaser", &chaserList},
+                         {"splitter", &splitterList}, {"gunship", &gunshipList},
+                         {"enemyshot", &enemyShotList}, {"letter", &letterList},
+                         {"prize", &prizeList}};
+  for (const Named& l : lists)
+    for (const GameObject* o = l.list->head; o; o = o->next) PutObject(l.name, o);
+  int64_t free = 0;
+  for (const GameObject* o = freeList.head; o; o = o->next) free++;
+  Put("free ");
+  PutNumber(free);
+  traceBuffer[traceLength++] = '\n';
+  fwrite(traceBuffer, 1, traceLength, out);
+}
+
+static int Snapshots(const SimOptions& options, uint64_t k) {
+  int ok = 1;
+  for (const SimSnapshot& s : options.snapshots) {
+    if (s.frame != k) continue;
+    if (!WriteHeadlessBmp(s.path.c_str())) {
+      fprintf(stderr, "korvanix-sim: cannot write snapshot %s\n", s.path.c_str());
+      ok = 0;
+    }
+  }
+  return ok;
+}
+
+int RunSimulation(const SimOptions& options, const std::vector<SimEvent>& events, FILE* trace) {
+  if (!SimStartUp(options)) {
+    fprintf(stderr, "korvanix-sim: the game could not start\n");
+    return 1;
+  }
+  // The frame timer's period as the platform takes it: an unsigned count.
+  uint64_t period = (uint32_t)frameDelay;
+  int ok = 1;
+  WriteTraceBlock(trace, 0);
+  ok &= Snapshots(options, 0);
+  size_t next = 0;
+  for (uint64_t k = 1; k <= options.frames; k++) {
+    SimTick(k, period, events, &next);
+    if (k % options.every == 0) WriteTraceBlock(trace, k);
+    ok &= Snapshots(options, k);
+  }
+  if (fflush(trace) != 0) ok = 0;
+  return ok ? 0 : 1;
+}

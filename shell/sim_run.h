@@ -1,0 +1,22 @@
+// The headless simulator's run: start-up at time 0, then ticks of frame
+// timer 1 on the virtual clock, with the script's events and the trace.
+#pragma once
+
+#include <stdio.h>
+
+#include "shell/sim_options.h"
+
+// Start-up as the game does it, with the options' settings, client and seed.
+// Returns 0 when the game could not start.
+int SimStartUp(const SimOptions& options);
+
+// One tick k: banner timers due, the events of frame k (from *next on),
+// then the frame unless boss mode is on.
+void SimTick(uint64_t k, uint64_t frameDelayMs, const std::vector<SimEvent>& events,
+             size_t* next);
+
+// Writes frame k's trace block.
+void WriteTraceBlock(FILE* out, uint64_t k);
+
+// The whole run of the options and events; returns the exit status.
+int RunSimulation(const SimOptions& options, const std::vector<SimEvent>& events, FILE* trace);
