@@ -8,11 +8,13 @@ target_link_libraries(korvanix-headless PUBLIC korvanix-game)
 # The game calls into the platform, the platform reads the colour table.
 target_link_libraries(korvanix-game INTERFACE korvanix-headless)
 
-add_executable(korvanix-sim
-  ${CMAKE_SOURCE_DIR}/shell/sim_main.cpp
+# The simulator's options, script and run, also used by the tests.
+add_library(korvanix-simlib STATIC
   ${CMAKE_SOURCE_DIR}/shell/sim_options.cpp
   ${CMAKE_SOURCE_DIR}/shell/sim_run.cpp)
-target_link_libraries(korvanix-sim PRIVATE korvanix-headless)
+target_link_libraries(korvanix-simlib PUBLIC korvanix-headless)
+add_executable(korvanix-sim ${CMAKE_SOURCE_DIR}/shell/sim_main.cpp)
+target_link_libraries(korvanix-sim PRIVATE korvanix-simlib)
 
 enable_testing()
 add_subdirectory(${CMAKE_SOURCE_DIR}/tests ${CMAKE_BINARY_DIR}/tests)

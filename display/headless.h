@@ -48,6 +48,9 @@ int HeadlessWindowMinimized();
 // Settings table: text or 32-bit values stored under a subkey ("" for the
 // main key). Start-up only.
 void SetHeadlessSettingText(const char* subkey, const char* name, const char* text);
+// A value of raw bytes, as another program might have stored it.
+void SetHeadlessSettingBytes(const char* subkey, const char* name, const void* bytes,
+                             uint32_t length);
 void SetHeadlessSettingNumber(const char* subkey, const char* name, uint32_t value);
 void ClearHeadlessSettings();
 

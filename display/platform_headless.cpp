@@ -108,27 +108,37 @@ static void Plot(int32_t x, int32_t y, uint8_t color) {
   framebuffer[(size_t)y * (size_t)window.width + (size_t)x] = color;
 }
 
-// Bresenham from (x0, y0) towards (x1, y1), the end point left out.
+// Bresenham from (x0, y0) towards (x1, y1), the end point left out. A
+// segment wholly inside the client skips the per-pixel bounds test.
 static void Segment(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t color) {
   int32_t w = window.width, h = window.height;
   if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 >= w && x1 >= w) || (y0 >= h && y1 >= h))
     return;
-  int64_t dx = x1 > x0 ? (int64_t)x1 - x0 : (int64_t)x0 - x1;
-  int64_t dy = y1 > y0 ? (int64_t)y1 - y0 : (int64_t)y0 - y1;
-  int32_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-  int64_t err = dx - dy;
-  int64_t steps = dx > dy ? dx : dy;
-  for (int64_t i = 0; i < steps; i++) {
-    Plot(x0, y0, color);
-    int64_t e2 = 2 * err;
-    if (e2 > -dy) {
-      err -= dy;
-      x0 += sx;
+  int64_t dx64 = x1 > x0 ? (int64_t)x1 - x0 : (int64_t)x0 - x1;
+  int64_t dy64 = y1 > y0 ? (int64_t)y1 - y0 : (int64_t)y0 - y1;
+  int inside = x0 >= 0 && x0 < w && x1 >= 0 && x1 < w && y0 >= 0 && y0 < h && y1 >= 0 && y1 < h;
+  if (!inside || dx64 > 0x3fffffff || dy64 > 0x3fffffff) {
+    // Slow path for segments that leave the client.
+    int32_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    int64_t err = dx64 - dy64, steps = dx64 > dy64 ? dx64 : dy64;
+    for (int64_t i = 0; i < steps; i++) {
+      Plot(x0, y0, color);
+      int64_t e2 = 2 * err;
+      if (e2 > -dy64) err -= dy64, x0 += sx;
+      if (e2 < dx64) err += dx64, y0 += sy;
     }
-    if (e2 < dx) {
-      err += dx;
-      y0 += sy;
-    }
+    return;
+  }
+  int32_t dx = (int32_t)dx64, dy = (int32_t)dy64;
+  int32_t sx = x0 < x1 ? 1 : -1;
+  int32_t sy = y0 < y1 ? w : -w;
+  uint8_t* p = framebuffer.data() + (size_t)y0 * (size_t)w + (size_t)x0;
+  int32_t err = dx - dy, steps = dx > dy ? dx : dy;
+  for (int32_t i = 0; i < steps; i++) {
+    *p = color;
+    int32_t e2 = 2 * err;
+    if (e2 > -dy) err -= dy, p += sx;
+    if (e2 < dx) err += dx, p += sy;
   }
 }
 

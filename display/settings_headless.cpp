@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "display/headless.h"
+#include "display/setting_text.h"
 
 struct SettingsKey {
   const char* subkey;
@@ -50,14 +51,8 @@ static void Store(SettingsKey* key, const char* name, const void* bytes, uint32_
 int ReadSettingText(SettingsKey* key, const char* name, char* buffer) {
   StoredValue* value = key ? Find(key, name) : nullptr;
   if (!value || value->length > SETTING_TEXT_SIZE) return 0;
-  uint32_t n = value->length;
-  memcpy(buffer, value->bytes, n);
-  if (memchr(buffer, 0, n)) return 1;
-  // A text that fills the whole buffer has no room for its end: too long.
-  if (n == SETTING_TEXT_SIZE) return 0;
-  // No data at all keeps the caller's first byte.
-  buffer[n == 0 ? 1 : n] = 0;
-  return 1;
+  memcpy(buffer, value->bytes, value->length);
+  return TerminateSettingText(buffer, value->length);
 }
 
 int ReadSettingNumber(SettingsKey* key, const char* name, uint32_t* number) {
@@ -79,6 +74,11 @@ void SetHeadlessSettingText(const char* subkey, const char* name, const char* te
   // Longer texts are kept only by their length: no read can take them.
   uint32_t length = (uint32_t)strlen(text) + 1;
   Store(OpenSettingsKey(subkey), name, text, length);
+}
+
+void SetHeadlessSettingBytes(const char* subkey, const char* name, const void* bytes,
+                             uint32_t length) {
+  Store(OpenSettingsKey(subkey), name, bytes, length);
 }
 
 void SetHeadlessSettingNumber(const char* subkey, const char* name, uint32_t number) {

@@ -1,0 +1,44 @@
+# The Windows build: Korvanix.exe, a 32-bit GUI program linked fully
+# statically, and the test programs that run under Wine.
+add_link_options(-static -static-libgcc -static-libstdc++)
+
+set(WIN32_LIBRARIES gdi32 user32 advapi32 kernel32)
+
+# The platform layer on GDI, USER and the registry.
+add_library(korvanix-win32 STATIC
+  ${CMAKE_SOURCE_DIR}/display/platform_win32.cpp
+  ${CMAKE_SOURCE_DIR}/display/graphics_win32.cpp
+  ${CMAKE_SOURCE_DIR}/display/settings_win32.cpp
+  ${CMAKE_SOURCE_DIR}/shell/about_win32.cpp)
+target_link_libraries(korvanix-win32 PUBLIC korvanix-game ${WIN32_LIBRARIES})
+# The game calls into the platform, the platform reads the colour table.
+target_link_libraries(korvanix-game INTERFACE korvanix-win32)
+
+add_executable(Korvanix WIN32 ${CMAKE_SOURCE_DIR}/shell/winmain.cpp)
+target_link_libraries(Korvanix PRIVATE korvanix-win32)
+
+enable_testing()
+set(WINE_TESTS ${CMAKE_SOURCE_DIR}/tests/wine)
+
+add_executable(gdi_proof
+  ${WINE_TESTS}/gdi_proof.cpp
+  ${WINE_TESTS}/muldiv_cases.cpp
+  ${WINE_TESTS}/kernel_muldiv.cpp)
+target_link_libraries(gdi_proof PRIVATE korvanix-win32)
+add_test(NAME wine.gdi_proof COMMAND gdi_proof)
+
+add_executable(registry_settings ${WINE_TESTS}/registry_settings.cpp)
+target_link_libraries(registry_settings PRIVATE korvanix-win32)
+add_test(NAME wine.registry_settings COMMAND registry_settings)
+
+# Looks for Korvanix.exe beside itself.
+add_executable(window_smoke ${WINE_TESTS}/window_smoke.cpp)
+target_include_directories(window_smoke PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(window_smoke PRIVATE ${WIN32_LIBRARIES})
+add_dependencies(window_smoke Korvanix)
+add_test(NAME wine.window_smoke COMMAND window_smoke)
+
+# The program's file format, read by objdump on the build machine.
+find_program(KORVANIX_OBJDUMP NAMES i686-w64-mingw32-objdump objdump REQUIRED)
+add_test(NAME exe.format
+  COMMAND ${WINE_TESTS}/exe_format.sh ${KORVANIX_OBJDUMP} $<TARGET_FILE:Korvanix>)

@@ -1,0 +1,156 @@
+// Proof that the game draws through GDI as it means to: the ship outline put
+// through StepObject onto a 640 x 480 memory surface with the frame's own
+// view mapping lands where the world says, is erased exactly when it moves
+// or ends, and every palette index reads back as its colour. Also the
+// game's MulDiv against the kernel's.
+#include <windows.h>
+
+#include <stdio.h>
+#include <string.h>
+
+#include <vector>
+
+#include "display/graphics.h"
+#include "tests/wine/check.h"
+#include "tests/wine/muldiv_cases.h"
+#include "world/frame.h"
+#include "world/motion.h"
+#include "world/object.h"
+
+enum { WIDTH = 640, HEIGHT = 480 };
+
+static uint32_t* pixels;  // top-down 0x00RRGGBB rows of the memory surface
+
+static HDC MakeMemorySurface() {
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  ReleaseDC(nullptr, screen);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = WIDTH;
+  info.bmiHeader.biHeight = -HEIGHT;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!memory || !bitmap) return nullptr;
+  SelectObject(memory, bitmap);
+  pixels = static_cast<uint32_t*>(bits);
+  return memory;
+}
+
+// The mapping of BeginDraw for a 640 x 480 client.
+static Surface* BeginMemoryDraw(HDC memory) {
+  Surface* surface = reinterpret_cast<Surface*>(memory);
+  SetIsotropicView(surface, fieldScale, WIDTH / 2, -(HEIGHT / 2), WIDTH / 2, HEIGHT / 2);
+  RealizeGamePalette(surface);
+  GdiFlush();
+  return surface;
+}
+
+static uint32_t RgbOf(Rgb c) { return ((uint32_t)c.r << 16) | ((uint32_t)c.g << 8) | c.b; }
+static uint32_t Pixel(int x, int y) { return pixels[y * WIDTH + x] & 0xffffff; }
+
+static int CountColor(uint32_t rgb) {
+  int n = 0;
+  for (int i = 0; i < WIDTH * HEIGHT; i++) n += (pixels[i] & 0xffffff) == rgb;
+  return n;
+}
+
+// Pixels of the colour outside the box x0..x1, y0..y1.
+static int CountColorOutside(uint32_t rgb, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = 0; y < HEIGHT; y++)
+    for (int x = 0; x < WIDTH; x++)
+      n += Pixel(x, y) == rgb && (x < x0 || x > x1 || y < y0 || y > y1);
+  return n;
+}
+
+static int TopRowOf(uint32_t rgb) {
+  for (int y = 0; y < HEIGHT; y++)
+    for (int x = 0; x < WIDTH; x++)
+      if (Pixel(x, y) == rgb) return y;
+  return -1;
+}
+
+static GameObject MakeShip() {
+  GameObject object;
+  memset(&object, 0, sizeof object);
+  object.pointCount = 5;
+  for (int i = 0; i < 5; i++) object.shape[i] = shipShape[i];
+  object.angle = 64;  // nose up
+  object.life = 3;
+  object.color = 3;
+  return object;
+}
+
+static void CheckShipDrawing(Surface* surface, GameObject* object) {
+  const uint32_t white = RgbOf(paletteColors[3]);
+  StepObject(surface, object);
+  GdiFlush();
+  CHECK(CountColor(white) >= 10, "the ship outline is drawn in colour 3");
+  CHECK(CountColorOutside(white, 316, 233, 324, 245) == 0, "the outline lies around (320, 240)");
+  // 249 units up at 240 / 12288 pixels per unit: 4.86 pixels, to row 235.
+  CHECK(Pixel(320, 235) == white, "the nose is at (320, 235)");
+  CHECK(TopRowOf(white) == 235, "nothing is drawn above the nose");
+  CHECK(Pixel(320, 240) == white, "the tail notch is at the centre");
+}
+
+static void CheckMoveErases(Surface* surface, GameObject* object) {
+  const uint32_t white = RgbOf(paletteColors[3]);
+  std::vector<uint32_t> before(pixels, pixels + WIDTH * HEIGHT);
+  object->vx = 100;  // 1.95 pixels right: the two drawings overlap
+  StepObject(surface, object);
+  GdiFlush();
+  int left = 0, stray = 0;
+  for (int i = 0; i < WIDTH * HEIGHT; i++) {
+    uint32_t now = pixels[i] & 0xffffff;
+    if ((before[i] & 0xffffff) == white && now != white) left += now != 0;
+    stray += now != 0 && now != white;
+  }
+  CHECK(left == 0, "the first drawing is black where the new one does not cover it");
+  CHECK(stray == 0, "only black and colour 3 are on the surface");
+  CHECK(Pixel(322, 235) == white, "the moved nose is at (322, 235)");
+  CHECK(Pixel(320, 235) == 0, "the old nose is erased");
+}
+
+static void CheckEndErases(Surface* surface, GameObject* object) {
+  object->life = 0;
+  StepObject(surface, object);
+  GdiFlush();
+  CHECK(CountColor(0) == WIDTH * HEIGHT, "an ended object leaves the surface entirely black");
+}
+
+// Each palette index as one pixel, read back as the palette's colour.
+static void CheckPaletteRoundTrip(Surface* surface) {
+  for (int i = 0; i < 16; i++)
+    DrawPixel(surface, ScreenPoint{(i - 8) * 1024, 4096}, i);
+  GdiFlush();
+  int exact = 0;
+  for (int i = 0; i < 16; i++) {
+    int x = WIDTH / 2 + (i - 8) * 20;  // 1024 units are 20 pixels
+    exact += Pixel(x, HEIGHT / 2 - 80) == RgbOf(paletteColors[i]);
+  }
+  CHECK(exact == 16, "every palette index reads back as its exact colour");
+}
+
+int main() {
+  HDC memory = MakeMemorySurface();
+  CHECK(memory != nullptr, "a 640 x 480 memory surface");
+  CHECK(LoadPalette() != 0, "the game palette is made");
+  CHECK(CreatePens() != 0, "the 16 pens are made");
+  if (!memory || checksFailed) return FinishChecks();
+  BuildTrigTables();
+  SetFieldScale(DEFAULT_FIELD_SCALE);
+  Surface* surface = BeginMemoryDraw(memory);
+  GameObject object = MakeShip();
+  CheckShipDrawing(surface, &object);
+  CheckMoveErases(surface, &object);
+  CheckEndErases(surface, &object);
+  CheckPaletteRoundTrip(surface);
+  CheckMulDivAgainstKernel();
+  DeleteDC(memory);
+  FreeGraphics();
+  return FinishChecks();
+}
