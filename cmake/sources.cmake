@@ -11,6 +11,7 @@ set(GAME_SOURCES
   world/frame.cpp
   player/ship.cpp
   player/shots.cpp
+  player/collide.cpp
   opponents/asteroids.cpp
   opponents/chasers.cpp
   opponents/splitters.cpp

@@ -14,7 +14,7 @@
 inline int TerminateSettingText(char* buffer, uint32_t length) {
   if (length > SETTING_TEXT_SIZE) return 0;
   if (memchr(buffer, 0, length)) return 1;
-  
+  if (length == SETTING_TEXT_SIZE) return 0;
   buffer[length == 0 ? 1 : length] = 0;
   return 1;
 }

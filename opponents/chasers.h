@@ -6,4 +6,5 @@
 // Frames to the next chaser; counts only while opponents are on the field.
 extern int32_t chaserCountdown;
 
+void SpawnChaser();
 void UpdateChasers(Surface* surface);

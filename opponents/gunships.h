@@ -1,10 +1,14 @@
 // Gunships and the shots they fire.
 #pragma once
 
-#include "display/platform.h"
+#include "world/object.h"
 
 // Frames to the next gunship; counts only while opponents are on the field.
 extern int32_t gunshipCountdown;
 
+void SpawnGunship();
 void UpdateGunships(Surface* surface);
+
+// One enemy shot from the gunship along its heading.
+void FireEnemyShot(GameObject* gunship);
 void UpdateEnemyShots(Surface* surface);

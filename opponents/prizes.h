@@ -6,4 +6,5 @@
 // Frames to the next prize; counts only while opponents are on the field.
 extern int32_t prizeCountdown;
 
+void SpawnPrize();
 void UpdatePrizes(Surface* surface);

@@ -6,4 +6,5 @@
 // Frames to the next splitter; counts only while opponents are on the field.
 extern int32_t splitterCountdown;
 
+void SpawnSplitter(int32_t x, int32_t y, int32_t angle, int32_t size);
 void UpdateSplitters(Surface* surface);

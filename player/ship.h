@@ -14,4 +14,12 @@ extern int32_t fireDelay;   // frames before Fire is looked at again
 extern int32_t keyShield, keyClockwise, keyCtrClockwise, keyThrust, keyRevThrust, keyFire,
     keyBomb;
 
+// The ship's control and drawing, first of all updaters each frame.
 void UpdateShip(Surface* surface);
+
+// Accelerates the ship along its heading plus angleOffset, with an exhaust
+// spark.
+void ApplyThrust(int32_t angleOffset, int32_t force);
+
+// One shot from the ship's centre along its heading.
+void FireShot();

@@ -13,4 +13,11 @@ enum { FRAME_TIMER = 1, BANNER_TIMER = 2, SHORT_BANNER_TIMER = 3,
 extern int32_t bannerActive;  // 1 while a banner timer is pending
 extern int32_t enemyCount;    // live asteroids, chasers, splitters, gunships
 
+// Starts a banner and its timer unless one is pending.
 void ShowBanner(int kind);
+
+// A spark ring from every object of the list whose life is not 0.
+void ScatterAll(Surface* surface, ObjectList* list);
+
+// Destroys every object of an opponent list, without score.
+void DestroyAll(Surface* surface, ObjectList* list);

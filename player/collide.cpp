@@ -1,0 +1,2 @@
+// Collisions with the ship, lives and extra lives.
+#include "player/collide.h"
