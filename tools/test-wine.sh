@@ -48,17 +48,8 @@ done
 [ -s "$display_file" ] || { echo "test-wine: Xvfb gave no display" >&2; exit 1; }
 export DISPLAY=:$(head -n 1 "$display_file")
 
-# The prefix, once. After the first boot the wine server is restarted once,
-# or every later start of Wine's desktop stalls for seconds.
-if [ ! -f "$WINEPREFIX/.korvanix-ready" ]; then
-  rm -rf "$WINEPREFIX"
-  mkdir -p "$WINEPREFIX"
-  echo "test-wine: making the Wine prefix $WINEPREFIX" >&2
-  wineboot -i </dev/null >/dev/null 2>&1
-  wineserver -k 2>/dev/null || true
-  wineserver -w
-  touch "$WINEPREFIX/.korvanix-ready"
-fi
+. tools/wine-prefix.sh
+ensure_wine_prefix
 
 # One persistent server for every Wine call of the run.
 wineserver -f -p </dev/null >/dev/null 2>&1 &

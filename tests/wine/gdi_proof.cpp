@@ -122,6 +122,28 @@ static void CheckEndErases(Surface* surface, GameObject* object) {
   CHECK(CountColor(0) == WIDTH * HEIGHT, "an ended object leaves the surface entirely black");
 }
 
+// floor(a / b) for b > 0.
+static int64_t FloorDiv(int64_t a, int64_t b) {
+  int64_t q = a / b;
+  return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+// At 240 / 12288 pixels per unit every world point maps to the nearest
+// pixel, exact halves rounding up, as the headless surface maps it.
+static void CheckMappingRounds(Surface* surface) {
+  HDC dc = reinterpret_cast<HDC>(surface);
+  const int64_t e = DEFAULT_FIELD_SCALE, v = HEIGHT / 2;
+  int wrong = 0;
+  for (int32_t l = -DEFAULT_FIELD_SCALE - 400; l <= DEFAULT_FIELD_SCALE + 400; l++) {
+    POINT p = {l, l};
+    LPtoDP(dc, &p, 1);
+    int64_t x = FloorDiv(2 * (l * v + (WIDTH / 2) * e) + e, 2 * e);
+    int64_t y = FloorDiv(2 * (-l * v + (HEIGHT / 2) * e) + e, 2 * e);
+    wrong += p.x != x || p.y != y;
+  }
+  CHECK(wrong == 0, "world points map to the nearest pixel, halves rounding up");
+}
+
 // Each palette index as one pixel, read back as the palette's colour.
 static void CheckPaletteRoundTrip(Surface* surface) {
   for (int i = 0; i < 16; i++)
@@ -145,6 +167,7 @@ int main() {
   SetFieldScale(DEFAULT_FIELD_SCALE);
   Surface* surface = BeginMemoryDraw(memory);
   GameObject object = MakeShip();
+  CheckMappingRounds(surface);
   CheckShipDrawing(surface, &object);
   CheckMoveErases(surface, &object);
   CheckEndErases(surface, &object);

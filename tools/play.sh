@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Plays the game: installs what is missing, builds the Windows program and
+# starts it under Wine on this display. Without a display it says so and
+# shows how to watch the game through the headless simulator instead.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+build=$root/build/win32
+
+bash tools/setup.sh
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+fi
+cmake --build "$build" --target Korvanix
+
+if [ -z "${DISPLAY:-}" ]; then
+  cat <<'TEXT'
+There is no display (DISPLAY is empty), so the game window cannot be shown.
+Watch the game through the headless simulator instead:
+
+    cmake -S . -B build/native -G Ninja && cmake --build build/native
+    build/native/korvanix-sim --frames 200 --snapshot 200:shot.bmp
+
+shot.bmp is then the playing field after 200 frames.
+TEXT
+  exit 0
+fi
+
+# A prefix of its own, apart from the tests' one: the high score and the
+# other settings of play live in its registry.
+export WINEPREFIX=${WINEPREFIX:-$root/build/wine-play}
+export WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
+. tools/wine-prefix.sh
+ensure_wine_prefix
+exec wine "$build/Korvanix.exe"
