@@ -22,7 +22,9 @@ xvfb_pid=""
 server_pid=""
 display_file=""
 stop_all() {
-  if [ -n "$server_pid" ]; then
+  # Only a server that is still ours: when another run's server held the
+  # prefix, ours ended at once and the other one is left alone.
+  if [ -n "$server_pid" ] && kill -0 "$server_pid" 2>/dev/null; then
     wineserver -k 2>/dev/null || true
     kill "$server_pid" 2>/dev/null || true
     wait "$server_pid" 2>/dev/null || true
