@@ -19,6 +19,7 @@ set(GAME_SOURCES
   opponents/prizes.cpp
   effects/debris.cpp
   effects/letters.cpp
+  effects/glyphs.cpp
   shell/commands.cpp
   display/status.cpp
   shell/settings.cpp

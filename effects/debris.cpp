@@ -1,4 +1,81 @@
 // Spark rings, shattering and the per-frame update of all debris.
 #include "effects/debris.h"
 
-void UpdateDebris(Surface*) {}
+#include "world/motion.h"
+
+enum { RING_SPARKS = 6, SPARK_COLOR = 11, SPARK_SPEED = 50, FRAGMENT_SPEED = 60,
+       FADE_TO_RED = 7, FADE_TO_DARK_RED = 3, RED = 5, DARK_RED = 4 };
+
+// Headings are kept unmasked and wrap modulo 2^32.
+static int32_t TurnBy(int32_t angle, int32_t turn) {
+  return (int32_t)((uint32_t)angle + (uint32_t)turn);
+}
+
+// Adds a burst of the given speed along the debris object's own heading.
+static void Burst(GameObject* debris, int32_t speed) {
+  debris->vx += AlongX(debris->angle, speed);
+  debris->vy += AlongY(debris->angle, speed);
+}
+
+static void CopyMotion(GameObject* debris, const GameObject* source) {
+  debris->x = source->x;
+  debris->y = source->y;
+  debris->vx = source->vx;
+  debris->vy = source->vy;
+}
+
+void ScatterSparks(Surface*, GameObject* object) {
+  for (int k = 0; k < RING_SPARKS; k++) {
+    GameObject* spark = PopFront(&freeList);
+    if (!spark) return;  // the ring keeps the sparks made so far
+    CopyMotion(spark, object);
+    spark->angle = TurnBy(object->angle, (256 * k) / RING_SPARKS);
+    spark->spin = 0;
+    spark->life = (int32_t)RandomBelow(8) + 10;
+    spark->color = SPARK_COLOR;
+    spark->pointCount = 1;
+    spark->shape[0] = PolarPoint{0, 0};
+    Burst(spark, SPARK_SPEED - spark->life);  // a longer life flies slower
+    PushFront(&debrisList, spark);
+  }
+}
+
+void ShatterObject(Surface* surface, GameObject* object) {
+  int n = object->pointCount > MAX_POINTS ? (int)MAX_POINTS : (int)object->pointCount;
+  StepObject(surface, object);  // life <= 0: the last drawing is only erased
+  for (int i = 0; i < n; i++) {
+    if (RandomBelow(2) != 0) continue;  // about half the edges fly
+    GameObject* fragment = PopFront(&freeList);
+    if (!fragment) return;  // an empty pool ends the shattering, ring and all
+    CopyMotion(fragment, object);
+    int32_t offset = (int32_t)RandomBelow(32);
+    fragment->angle = TurnBy(object->angle, offset + (256 * i) / n);
+    fragment->spin = (int32_t)RandomBelow(31) - 15;
+    fragment->life = (int32_t)RandomBelow(16) + 25;
+    fragment->color = object->color;
+    fragment->pointCount = 2;
+    // The last edge closes the outline from its last point to its first.
+    fragment->shape[0] = object->shape[i];
+    fragment->shape[1] = object->shape[i + 1 < n ? i + 1 : 0];
+    Burst(fragment, FRAGMENT_SPEED - fragment->life);
+    PushFront(&debrisList, fragment);
+  }
+  ScatterSparks(surface, object);
+}
+
+void UpdateDebris(Surface* surface) {
+  GameObject* next;
+  for (GameObject* debris = debrisList.head; debris; debris = next) {
+    next = debris->next;
+    debris->life--;
+    if (debris->life == 0) {
+      Unlink(&debrisList, debris);
+      PushFront(&freeList, debris);
+    } else if (debris->life == FADE_TO_RED) {
+      debris->color = RED;
+    } else if (debris->life == FADE_TO_DARK_RED) {
+      debris->color = DARK_RED;
+    }
+    StepObject(surface, debris);  // with life 0 this only erases
+  }
+}
