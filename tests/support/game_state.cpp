@@ -42,6 +42,7 @@ void ResetGameState() {
   SetHeadlessTickBase(0);
   for (int id = 0; id < 8; id++) StopTimer(mainWindow, id);
   SetHeadlessClient(640, 480);
+  ClearHeadlessSettings();
   headlessDrawCounts = DrawCounts();
 }
 
