@@ -3,6 +3,7 @@
 set(GAME_SOURCES
   display/muldiv.cpp
   display/colors.cpp
+  display/palette.cpp
   world/banner.cpp
   world/progress.cpp
   world/object.cpp

@@ -14,7 +14,17 @@ target_link_libraries(korvanix-win32 PUBLIC korvanix-game ${WIN32_LIBRARIES})
 # The game calls into the platform, the platform reads the colour table.
 target_link_libraries(korvanix-game INTERFACE korvanix-win32)
 
-add_executable(Korvanix WIN32 ${CMAKE_SOURCE_DIR}/shell/winmain.cpp)
+# The resources: strings, tiles, caption pictures, icons and the About box,
+# compiled from resources/korvanix.rc with the pictures beside it.
+enable_language(RC)
+set(KORVANIX_RC ${CMAKE_SOURCE_DIR}/resources/korvanix.rc)
+file(GLOB KORVANIX_PICTURES ${CMAKE_SOURCE_DIR}/resources/*.bmp
+  ${CMAKE_SOURCE_DIR}/resources/*.ico)
+set_source_files_properties(${KORVANIX_RC} PROPERTIES
+  INCLUDE_DIRECTORIES ${CMAKE_SOURCE_DIR}/resources
+  OBJECT_DEPENDS "${KORVANIX_PICTURES}")
+
+add_executable(Korvanix WIN32 ${CMAKE_SOURCE_DIR}/shell/winmain.cpp ${KORVANIX_RC})
 target_link_libraries(Korvanix PRIVATE korvanix-win32)
 
 enable_testing()
@@ -22,14 +32,25 @@ set(WINE_TESTS ${CMAKE_SOURCE_DIR}/tests/wine)
 
 add_executable(gdi_proof
   ${WINE_TESTS}/gdi_proof.cpp
+  ${WINE_TESTS}/app_instance.cpp
   ${WINE_TESTS}/muldiv_cases.cpp
   ${WINE_TESTS}/kernel_muldiv.cpp)
 target_link_libraries(gdi_proof PRIVATE korvanix-win32)
 add_test(NAME wine.gdi_proof COMMAND gdi_proof)
 
-add_executable(registry_settings ${WINE_TESTS}/registry_settings.cpp)
+add_executable(registry_settings ${WINE_TESTS}/registry_settings.cpp ${WINE_TESTS}/app_instance.cpp)
 target_link_libraries(registry_settings PRIVATE korvanix-win32)
 add_test(NAME wine.registry_settings COMMAND registry_settings)
+
+# The palette from the "Palette" values, and the program's resources, which
+# it carries as the game does.
+add_executable(graphics_resources
+  ${WINE_TESTS}/graphics_resources.cpp
+  ${WINE_TESTS}/app_instance.cpp
+  ${KORVANIX_RC})
+target_link_libraries(graphics_resources PRIVATE korvanix-win32)
+add_test(NAME wine.graphics_resources COMMAND graphics_resources)
+set_tests_properties(wine.graphics_resources PROPERTIES RESOURCE_LOCK game-settings-key)
 
 # Looks for Korvanix.exe beside itself.
 add_executable(window_smoke ${WINE_TESTS}/window_smoke.cpp)

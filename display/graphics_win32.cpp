@@ -1,16 +1,25 @@
-// The palette and the pens on GDI: made once at start-up, released at exit.
-// The status tiles come later; for now there are none to load.
+// The palette, the pens and the status tiles on GDI: made once at start-up,
+// released at exit.
 #include "display/graphics_win32.h"
 
 #include "display/graphics.h"
+#include "display/platform.h"
 
 HPALETTE gamePalette;
 HPEN gamePens[PALETTE_SIZE];
+HBITMAP tileBitmaps[TILE_COUNT];
 
-// The colour of palette entry i. For now always the default table.
-static Rgb PaletteEntryColor(int i) { return defaultColors[i]; }
+// The number of colours the display reports; -1 for more than 8 bits a
+// pixel, and also when the display cannot be asked.
+static int DisplayColorCount() {
+  HDC info = CreateICA("DISPLAY", nullptr, nullptr, nullptr);
+  if (!info) return -1;
+  int colors = GetDeviceCaps(info, NUMCOLORS);
+  DeleteDC(info);
+  return colors;
+}
 
-int LoadPalette() {
+static HPALETTE MakePalette(const Rgb* colors) {
   // LOGPALETTE declares one entry; the other 15 follow it in the storage.
   alignas(LOGPALETTE) unsigned char store[sizeof(LOGPALETTE) +
                                           (PALETTE_SIZE - 1) * sizeof(PALETTEENTRY)];
@@ -18,15 +27,23 @@ int LoadPalette() {
   logical->palVersion = 0x300;
   logical->palNumEntries = PALETTE_SIZE;
   for (int i = 0; i < PALETTE_SIZE; i++) {
-    Rgb c = PaletteEntryColor(i);
-    paletteColors[i] = c;
     PALETTEENTRY* entry = &logical->palPalEntry[i];
-    entry->peRed = c.r;
-    entry->peGreen = c.g;
-    entry->peBlue = c.b;
+    entry->peRed = colors[i].r;
+    entry->peGreen = colors[i].g;
+    entry->peBlue = colors[i].b;
     entry->peFlags = 0;
   }
-  gamePalette = CreatePalette(logical);
+  return CreatePalette(logical);
+}
+
+// The display decides black and white first; then the "Palette" values,
+// the key created empty when it is missing.
+int LoadPalette() {
+  int mono = DisplayForcesMono(DisplayColorCount());
+  SettingsKey* key = OpenSettingsKey("Palette");
+  monoMode = ReadPaletteColors(key, mono, paletteColors);
+  CloseSettingsKey(key);
+  gamePalette = MakePalette(paletteColors);
   return gamePalette != nullptr;
 }
 
@@ -38,13 +55,25 @@ int CreatePens() {
   return 1;
 }
 
-int LoadTiles() { return 1; }
+int LoadTiles() {
+  for (int i = 0; i < TILE_COUNT; i++) {
+    tileBitmaps[i] = LoadBitmapA(appInstance, MAKEINTRESOURCEA(FIRST_TILE_RESOURCE + i));
+    if (!tileBitmaps[i]) return 0;
+  }
+  return 1;
+}
 
+// Entries never made are empty and skipped, so a start-up that stopped
+// half-way is released as well.
 void FreeGraphics() {
   if (gamePalette) DeleteObject(gamePalette);
   gamePalette = nullptr;
   for (HPEN& pen : gamePens) {
     if (pen) DeleteObject(pen);
     pen = nullptr;
+  }
+  for (HBITMAP& tile : tileBitmaps) {
+    if (tile) DeleteObject(tile);
+    tile = nullptr;
   }
 }

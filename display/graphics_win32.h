@@ -1,10 +1,17 @@
-// The GDI objects behind the game's colours, shared by the Windows drawing
-// layer: the logical palette and the 16 pens, one per palette index.
+// The GDI objects behind the game's colours and status line, shared by the
+// Windows drawing layer: the logical palette, the 16 pens, one per palette
+// index, and the 20 status tile bitmaps.
 #pragma once
 
 #include <windows.h>
 
-enum { PALETTE_SIZE = 16 };
+enum { PALETTE_SIZE = 16, TILE_COUNT = 20, FIRST_TILE_RESOURCE = 50 };
 
 extern HPALETTE gamePalette;         // none until LoadPalette succeeds
 extern HPEN gamePens[PALETTE_SIZE];  // gamePens[i] draws in PALETTEINDEX(i)
+// tileBitmaps[c - 50] is the picture of tile code c, bitmap resource c.
+extern HBITMAP tileBitmaps[TILE_COUNT];
+
+// The module every resource is loaded from: the instance the program
+// started with (defined with the program's entry).
+extern HINSTANCE appInstance;
