@@ -1,5 +1,12 @@
-// The ship's controls and its per-frame update.
+// The ship's seven polled controls and its per-frame update: the shield, the
+// smartbomb's flash and detonation, damped turning, thrust with its exhaust
+// sparks, and firing with its delay.
 #include "player/ship.h"
+
+#include "player/collide.h"
+#include "world/banner.h"
+#include "world/motion.h"
+#include "world/object.h"
 
 int32_t shields;
 int32_t shieldTime;
@@ -10,4 +17,132 @@ int32_t fireDelay;
 int32_t keyShield = 9, keyClockwise = 37, keyCtrClockwise = 39, keyThrust = 40,
         keyRevThrust = 38, keyFire = 32, keyBomb = 83;
 
-void UpdateShip(Surface*) {}
+enum {
+  SHIELD_FRAMES = 15,
+  SHIELD_COLOR = 7,       // Green: more charges left
+  LAST_SHIELD_COLOR = 6,  // DkGreen: the last charge is in use
+  BOMB_FRAMES = 5,        // four frames of flashing, then the detonation
+  TURN_STEP = 8,
+  THRUST_FORCE = 12,
+  REVERSE = 128,          // half a turn
+  FIRE_PAUSE = 2,         // frames between shots while Fire is held
+  EXHAUST_COLOR = 11,     // Yellow
+  SHOT_MASS = 8,
+  SHOT_COLOR = 13,        // Cyan
+  SHOT_HALF_LENGTH = 50,
+  MUZZLE_SPEED = 200,     // plus the shot's life
+};
+
+// Headings are stored unmasked and wrap modulo 2^32.
+static int32_t TurnBy(int32_t angle, int32_t turn) {
+  return (int32_t)((uint32_t)angle + (uint32_t)turn);
+}
+
+static int32_t Random(int32_t n) { return (int32_t)RandomBelow(n); }
+
+// Counts a raised shield down, or raises one from the charges left.
+static void ControlShield() {
+  if (shieldTime > 0) {
+    shieldTime--;
+    if (shieldTime == 0) ship->color = (uint8_t)LivesColor(ship->life);
+    return;
+  }
+  if (!KeyIsDown(keyShield) || shields <= 0) return;
+  shields--;
+  shieldTime = SHIELD_FRAMES;
+  ship->color = shields > 0 ? SHIELD_COLOR : LAST_SHIELD_COLOR;
+}
+
+// The enemy ships that a smartbomb reaches; asteroids, prizes and enemy
+// shots are spared.
+static ObjectList* const bombTargets[] = {&chaserList, &splitterList, &gunshipList};
+
+// Counts a set-off smartbomb down, making the enemy ships flash until it
+// destroys them, or sets one off.
+static void ControlBomb(Surface* surface) {
+  if (bombTime > 0) {
+    bombTime--;
+    for (ObjectList* list : bombTargets) {
+      if (bombTime == 0)
+        DestroyAll(surface, list);
+      else
+        ScatterAll(surface, list);
+    }
+    return;
+  }
+  if (bombs == 0 || !KeyIsDown(keyBomb)) return;
+  bombTime = BOMB_FRAMES;
+  bombs--;
+}
+
+static void ControlFire() {
+  if (fireDelay != 0) {
+    fireDelay--;
+    return;
+  }
+  if (!KeyIsDown(keyFire)) return;
+  FireShot();
+  fireDelay = FIRE_PAUSE;  // also when the pool had no record for the shot
+}
+
+void UpdateShip(Surface* surface) {
+  if (ship->life <= 0) return;  // crashed or out of lives: nothing runs
+  ControlShield();
+  ControlBomb(surface);
+  // The y axis points up, so a growing heading turns the nose to the left.
+  if (KeyIsDown(keyClockwise)) ship->spin += TURN_STEP;
+  if (KeyIsDown(keyCtrClockwise)) ship->spin -= TURN_STEP;
+  if (KeyIsDown(keyThrust)) ApplyThrust(0, THRUST_FORCE);
+  if (KeyIsDown(keyRevThrust)) ApplyThrust(REVERSE, THRUST_FORCE);
+  ControlFire();
+  StepObject(surface, ship);
+  ship->spin /= 2;  // truncating, so both directions die away alike
+}
+
+void ApplyThrust(int32_t angleOffset, int32_t force) {
+  int32_t direction = TurnBy(ship->angle, angleOffset);
+  if (force != 0) {
+    ship->vx += AlongX(direction, force);
+    ship->vy += AlongY(direction, force);
+  }
+  GameObject* spark = PopFront(&freeList);
+  if (!spark) return;  // the ship has been pushed all the same
+  spark->x = ship->x;
+  spark->y = ship->y;
+  spark->vx = ship->vx;
+  spark->vy = ship->vy;
+  // Straight back from the thrust, up to 28 units either side.
+  spark->angle = TurnBy(direction, Random(57) + 100);
+  spark->spin = 0;
+  spark->life = force + Random(7);
+  spark->color = EXHAUST_COLOR;
+  spark->pointCount = 1;
+  spark->shape[0] = PolarPoint{0, 0};
+  // Each axis draws its own burst speed, x first.
+  spark->vx += AlongX(spark->angle, Random(10) + 50);
+  spark->vy += AlongY(spark->angle, Random(10) + 50);
+  PushFront(&debrisList, spark);
+}
+
+void FireShot() {
+  GameObject* shot = PopFront(&freeList);
+  if (!shot) return;
+  shot->x = ship->x;
+  shot->y = ship->y;
+  shot->vx = ship->vx;
+  shot->vy = ship->vy;
+  shot->mass = SHOT_MASS;
+  shot->angle = TurnBy(ship->angle, Random(5) - 2);
+  shot->spin = 0;
+  shot->life = Random(8) + 16;
+  shot->color = SHOT_COLOR;
+  shot->pointCount = 2;
+  // A line through the centre along the heading.
+  shot->shape[0] = PolarPoint{128, SHOT_HALF_LENGTH};
+  shot->shape[1] = PolarPoint{0, SHOT_HALF_LENGTH};
+  // A shot that lives longer also flies a little faster.
+  int32_t speed = shot->life + MUZZLE_SPEED;
+  shot->vx += AlongX(shot->angle, speed);
+  shot->vy += AlongY(shot->angle, speed);
+  PushFront(&shotList, shot);
+}
