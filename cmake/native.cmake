@@ -13,6 +13,12 @@ add_library(korvanix-simlib STATIC
   ${CMAKE_SOURCE_DIR}/shell/sim_options.cpp
   ${CMAKE_SOURCE_DIR}/shell/sim_run.cpp)
 target_link_libraries(korvanix-simlib PUBLIC korvanix-headless)
+# The fuzz build makes only the fuzz targets.
+if(KORVANIX_FUZZ)
+  add_subdirectory(${CMAKE_SOURCE_DIR}/tests/fuzz ${CMAKE_BINARY_DIR}/fuzz)
+  return()
+endif()
+
 add_executable(korvanix-sim ${CMAKE_SOURCE_DIR}/shell/sim_main.cpp)
 target_link_libraries(korvanix-sim PRIVATE korvanix-simlib)
 

@@ -6,7 +6,7 @@ set -euo pipefail
 
 # Native build and tests, the Windows cross build, Wine to run it, and the
 # X server and input tool the end-to-end tests drive it with.
-native=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev clang)
+native=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
 cross=(g++-mingw-w64-i686 binutils-mingw-w64-i686)
 wine=(wine wine32:i386)
 desktop=(xvfb xdotool x11-utils)

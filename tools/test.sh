@@ -20,3 +20,6 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 echo "== Windows build and tests under Wine"
 tools/test-wine.sh
+
+echo "== fuzzing the settings parsers and the simulator's input"
+FUZZ_SECONDS=${FUZZ_SECONDS:-10} tools/fuzz.sh
