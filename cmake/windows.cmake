@@ -4,11 +4,14 @@ add_link_options(-static -static-libgcc -static-libstdc++)
 
 set(WIN32_LIBRARIES gdi32 user32 advapi32 kernel32)
 
-# The platform layer on GDI, USER and the registry.
+# The platform layer on GDI, USER and the registry, the painted frame and
+# status line, the client painting and the About box.
 add_library(korvanix-win32 STATIC
   ${CMAKE_SOURCE_DIR}/display/platform_win32.cpp
   ${CMAKE_SOURCE_DIR}/display/graphics_win32.cpp
   ${CMAKE_SOURCE_DIR}/display/settings_win32.cpp
+  ${CMAKE_SOURCE_DIR}/display/frame_win32.cpp
+  ${CMAKE_SOURCE_DIR}/shell/client_win32.cpp
   ${CMAKE_SOURCE_DIR}/shell/about_win32.cpp)
 target_link_libraries(korvanix-win32 PUBLIC korvanix-game ${WIN32_LIBRARIES})
 # The game calls into the platform, the platform reads the colour table.
@@ -58,6 +61,18 @@ target_include_directories(window_smoke PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(window_smoke PRIVATE ${WIN32_LIBRARIES})
 add_dependencies(window_smoke Korvanix)
 add_test(NAME wine.window_smoke COMMAND window_smoke)
+
+# The real program end to end, each from a settings key of its own making:
+# the first start, the About box and help texts, a maximised start. They
+# share the one settings key, so they never run at the same time.
+foreach(name first_run about_box maximized)
+  add_executable(${name} ${WINE_TESTS}/${name}.cpp)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${WIN32_LIBRARIES})
+  add_dependencies(${name} Korvanix)
+  add_test(NAME wine.${name} COMMAND ${name})
+  set_tests_properties(wine.${name} PROPERTIES RESOURCE_LOCK game-settings-key)
+endforeach()
 
 # The program's file format, read by objdump on the build machine.
 find_program(KORVANIX_OBJDUMP NAMES i686-w64-mingw32-objdump objdump REQUIRED)

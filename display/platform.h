@@ -1,7 +1,8 @@
 // The machine services the game uses, and nothing else: the game window's
 // client size and drawing surface with its view mapping, pens and pixels by
 // palette index, the asynchronous key state, timers by id, the millisecond
-// tick count, and the few window actions of boss mode and the size keys.
+// tick count, the few window actions of boss mode and the size keys, and
+// the copying of the status tiles into the caption bar.
 //
 // Two implementations exist: platform_win32.cpp (GDI and USER) and
 // platform_headless.cpp (a framebuffer of palette indices, a key table and a
@@ -53,6 +54,17 @@ void DrawPixel(Surface* surface, ScreenPoint point, int color);
 
 // Fills the whole client area with pure black (the size keys' clearing).
 void ClearClientToBlack(GameWindow* window);
+
+// One status-line tile to copy: the cell's position in the row and the
+// tile code (50..69) to show there.
+struct StatusTile {
+  uint8_t cell;
+  uint8_t code;
+};
+
+// Copies the tiles into the status area of the caption bar, each 16 pixels
+// right of the one before, clipped to that area.
+void DrawStatusTiles(GameWindow* window, const StatusTile* tiles, int count);
 
 // Nonzero while the virtual key is down at the moment of the call.
 int KeyIsDown(int virtualKey);

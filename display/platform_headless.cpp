@@ -165,6 +165,9 @@ void DrawPixel(Surface* s, ScreenPoint point, int color) {
 
 void ClearClientToBlack(GameWindow*) { memset(framebuffer.data(), 0, framebuffer.size()); }
 
+// No caption bar: the status line lives only in its cache.
+void DrawStatusTiles(GameWindow*, const StatusTile*, int) {}
+
 int KeyIsDown(int virtualKey) { return virtualKey >= 0 && virtualKey < 256 && keys[virtualKey]; }
 void SetKeyDown(int virtualKey, int down) {
   if (virtualKey >= 0 && virtualKey < 256) keys[virtualKey] = down ? 1 : 0;

@@ -1,4 +1,111 @@
-// The About box of the system menu. Empty until the dialog resource exists.
-#include "shell/commands.h"
+// The About box of the system menu and the two help texts behind its Help
+// button. The box is modal, but its loop keeps dispatching the game
+// window's timer messages, so the game runs on behind it.
+#include "shell/about_win32.h"
 
-void ShowAbout(GameWindow*) {}
+#include "shell/commands.h"
+#include "shell/winmain.h"
+#include "world/progress.h"
+
+enum { ABOUT_DIALOG = 500, HELP_BUTTON = 501, HIGH_SCORE_LINE = 502, HIGH_SCORE_LINE_SIZE = 40 };
+
+// The keys and the rules of play.
+static const char helpKeys[] =
+    "The following keys control your ship:\r\n"
+    "\r\n"
+    "    Left, Right Arrow .... spin left or right\r\n"
+    "    Down, Up Arrow ..... forward or reverse thrust\r\n"
+    "    Space Bar .............. fire!\r\n"
+    "    Tab ........................ shields\r\n"
+    "    S ............................ smartbomb\r\n"
+    "\r\n"
+    "The following keys control the game:\r\n"
+    "\r\n"
+    "    Esc ......................... pause/boss key\r\n"
+    "    F1-F12 .................... restart game at level 1-12\r\n"
+    "    -,+ ........................... shrink or expand all objects\r\n"
+    "    n, N ........................ restore object size to normal\r\n"
+    "\r\n"
+    "Note: You have 3 lives, unlimited fuel and firepower, 3 shields and 3 smartbombs. "
+    "Your ship gets darker when you lose a life, but you keep on playing (unless you hit "
+    "an asteroid). You get an extra life every 100,000 points. When you lose the game, "
+    "you start over immediately and can finish off the current level (which should now "
+    "be 0) before starting over at level 1 (There is no waiting around between games).\r\n"
+    "\r\n"
+    "New features in version 1.95: You can choose a level to play (1-12). You can also "
+    "choose the size of the playing field, either compressing it, making all objects "
+    "smaller, or expand it, bringing everything up close.";
+
+// The registry settings.
+static const char helpSettings[] =
+    "The Register keys for Korvanix can be modified to change the default settings. \r\n"
+    "The basic key is found at HKEY_LOCAL_MACHINE\\SOFTWARE\\Games\\Korvanix\\. \r\n"
+    "\r\n"
+    "Here are some of the items you can set:\r\n"
+    "     FieldSize = <sz> ; -8 (very small) < 0 (normal) < 8 (very large)\r\n"
+    "     Maximized = <0/1>\r\n"
+    "     {WindowX,WindowY,WindowW,WindowH} = <n>\r\n"
+    "     DrawDelay = <ms> ;microseconds/frame\r\n"
+    "\r\n"
+    "Under the subkey Palette, you may set the following values:\r\n"
+    "     Mono = <0/1>\r\n"
+    "     {Black,DkGrey,Grey,White,\r\n"
+    "      DkRed,Red,DkGreen,Green,DkBlue,Blue,\r\n"
+    "      DkYellow,Yellow,DkCyan,Cyan,\r\n"
+    "      DkMagenta,Magenta} = <r,g,b>\r\n"
+    "\r\n"
+    "Under the subkey Keys, you may set the following values:\r\n"
+    "     {Shield,Clockwise,CtrClockwise,\r\n"
+    "      Thrust,RevThrust,Fire,Bomb} = <virtual keycode>\r\n"
+    "\r\n"
+    "Virtual keycodes usually match the key's ASCII value.\r\n"
+    "\r\n"
+    "IMPORTANT: All keys should be created as string values.";
+
+void ShowHelp(HWND owner) {
+  MessageBoxA(owner, helpKeys, "Korvanix help", MB_OK | MB_ICONINFORMATION);
+  MessageBoxA(owner, helpSettings, "Korvanix.ini help", MB_OK | MB_ICONINFORMATION);
+}
+
+// The high-score line under the version, once there is a high score.
+static INT_PTR OnInitAbout(HWND dialog) {
+  if (highScore != 0) {
+    char line[HIGH_SCORE_LINE_SIZE];
+    wsprintfA(line, "High Score: %7.7lu", (unsigned long)(uint32_t)highScore);
+    SetDlgItemTextA(dialog, HIGH_SCORE_LINE, line);
+  }
+  return 1;
+}
+
+// Only a plain click counts: the whole wParam is compared, and the Esc
+// key's cancel command (2) is not handled, so Esc leaves the box open.
+static INT_PTR OnAboutCommand(HWND dialog, WPARAM wParam) {
+  if (wParam == IDOK) {
+    EndDialog(dialog, 0);
+    return 1;
+  }
+  if (wParam == HELP_BUTTON) {
+    ShowHelp(dialog);
+    EndDialog(dialog, 0);
+    return 1;
+  }
+  return 0;
+}
+
+INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG:
+      return OnInitAbout(dialog);
+    case WM_COMMAND:
+      return OnAboutCommand(dialog, wParam);
+    case WM_CLOSE:
+      EndDialog(dialog, 0);
+      return 1;
+  }
+  return 0;
+}
+
+void ShowAbout(GameWindow* owner) {
+  DialogBoxParamA(appInstance, MAKEINTRESOURCEA(ABOUT_DIALOG), reinterpret_cast<HWND>(owner),
+                  AboutDialogProc, 0);
+}

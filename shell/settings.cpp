@@ -1,9 +1,13 @@
-// Settings: the parse rules of the stored texts and the start-up read of
-// the frame period, the field size and the key bindings.
+// Settings: the parse rules of the stored texts, the start-up reads of the
+// frame period, the field size and the key bindings, the reads around the
+// window's creation, and the write-back at exit.
 #include "shell/settings.h"
+
+#include <stdio.h>
 
 #include "player/ship.h"
 #include "world/frame.h"
+#include "world/progress.h"
 
 static int IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -67,6 +71,78 @@ void LoadSettings() {
     text[0] = 0;
     ok = ReadSettingText(key, k.name, text);
     *k.binding = KeyFromSetting(ok, text, k.defaultKey, k.zeroMeansDefault);
+  }
+  CloseSettingsKey(key);
+}
+
+int32_t HighScoreFromSetting(int readOk, uint32_t value) {
+  if (!readOk || (int32_t)value <= 0) return 0;
+  return (int32_t)value;
+}
+
+int32_t PlacementFromSetting(int readOk, const char* text, int32_t platformChoice) {
+  if (!readOk || !text[0]) return platformChoice;
+  return ParseLong(text);
+}
+
+int MaximizedFromSetting(int readOk, const char* text) { return readOk && text[0] == '1'; }
+
+int NoticeDueFromSetting(int readOk, uint32_t value) { return !readOk || value != 1; }
+
+void ReadHighScore(SettingsKey* key) {
+  uint32_t stored = 0;
+  int ok = ReadSettingNumber(key, "HiScore", &stored);
+  highScore = HighScoreFromSetting(ok, stored);
+}
+
+static int32_t ReadPlacement(SettingsKey* key, const char* name, int32_t platformChoice) {
+  char text[SETTING_TEXT_SIZE];
+  text[0] = 0;
+  int ok = ReadSettingText(key, name, text);
+  return PlacementFromSetting(ok, text, platformChoice);
+}
+
+StartPlacement ReadStartPlacement(SettingsKey* key, int32_t platformChoice) {
+  StartPlacement placement;
+  placement.x = ReadPlacement(key, "WindowX", platformChoice);
+  placement.y = ReadPlacement(key, "WindowY", platformChoice);
+  placement.width = ReadPlacement(key, "WindowW", platformChoice);
+  placement.height = ReadPlacement(key, "WindowH", platformChoice);
+  char text[SETTING_TEXT_SIZE];
+  text[0] = 0;
+  int ok = ReadSettingText(key, "Maximized", text);
+  placement.maximized = MaximizedFromSetting(ok, text);
+  return placement;
+}
+
+int LicenseNoticeDue(SettingsKey* key) {
+  uint32_t stored = 0;
+  int ok = ReadSettingNumber(key, "LicenseRead", &stored);
+  return NoticeDueFromSetting(ok, stored);
+}
+
+void MarkLicenseRead(SettingsKey* key) { WriteSettingNumber(key, "LicenseRead", 1); }
+
+static void WriteDecimal(SettingsKey* key, const char* name, int32_t value) {
+  char text[16];
+  snprintf(text, sizeof text, "%d", (int)value);
+  WriteSettingText(key, name, text);
+}
+
+void SaveSettings(const ClosingWindow* window) {
+  SettingsKey* key = OpenSettingsKey("");
+  if (!key) return;
+  if (highScore != 0) WriteSettingNumber(key, "HiScore", (uint32_t)highScore);
+  WriteDecimal(key, "FieldSize", FieldSizeStep());
+  // A minimised window keeps the stored state; a maximised one keeps the
+  // placement of the last normal window.
+  if (window->state == WINDOW_MAXIMIZED) WriteSettingText(key, "Maximized", "1");
+  if (window->state == WINDOW_NORMAL) {
+    WriteSettingText(key, "Maximized", "0");
+    WriteDecimal(key, "WindowX", window->left);
+    WriteDecimal(key, "WindowY", window->top);
+    WriteDecimal(key, "WindowW", window->right - window->left);
+    WriteDecimal(key, "WindowH", window->bottom - window->top);
   }
   CloseSettingsKey(key);
 }

@@ -1,5 +1,7 @@
 // The game's settings: the parse rules of the stored texts, the defaults,
-// and reading them at start-up and writing them back at exit.
+// reading them at start-up (the frame period, field size and keys before
+// the window exists; the high score, placement and first-run marker around
+// its creation) and writing them back at exit.
 #pragma once
 
 #include <stdint.h>
@@ -25,3 +27,44 @@ int32_t KeyFromSetting(int readOk, const char* text, int32_t defaultKey, int zer
 
 // Reads "DrawDelay", "FieldSize" and the "Keys" subkey.
 void LoadSettings();
+
+// "HiScore": a stored value that is zero or negative counts as missing.
+int32_t HighScoreFromSetting(int readOk, uint32_t value);
+
+// "WindowX", "WindowY", "WindowW", "WindowH": the decimal value, or the
+// platform's own choice when missing or empty.
+int32_t PlacementFromSetting(int readOk, const char* text, int32_t platformChoice);
+
+// "Maximized": opens maximised when the text begins with "1".
+int MaximizedFromSetting(int readOk, const char* text);
+
+// "LicenseRead": the first-run notice is skipped only for exactly 1.
+int NoticeDueFromSetting(int readOk, uint32_t value);
+
+// The window placement stored for the next start.
+struct StartPlacement {
+  int32_t x, y, width, height;
+  int maximized;
+};
+
+// Reads "HiScore" into highScore.
+void ReadHighScore(SettingsKey* key);
+
+// Reads the placement and "Maximized"; a missing side is platformChoice.
+StartPlacement ReadStartPlacement(SettingsKey* key, int32_t platformChoice);
+
+// Whether the first-run notice is to be shown, and the marker that it was.
+int LicenseNoticeDue(SettingsKey* key);
+void MarkLicenseRead(SettingsKey* key);
+
+// How the window stands when it is closed: its show state and its
+// rectangle in screen coordinates.
+enum { WINDOW_NORMAL = 0, WINDOW_MINIMIZED = 1, WINDOW_MAXIMIZED = 2 };
+struct ClosingWindow {
+  int state;
+  int32_t left, top, right, bottom;
+};
+
+// Writes "HiScore" (unless 0) and "FieldSize"; then, unless minimised,
+// "Maximized", and for a normal window its placement.
+void SaveSettings(const ClosingWindow* window);

@@ -1,10 +1,14 @@
-// The Windows program: start-up, the game window, the message loop and the
-// window procedure, with one small function per message it answers.
+// The Windows program: start-up, the game window at its stored placement,
+// the two system-menu commands, the first-run notice, the message loop and
+// the window procedure, with one small function per message it answers.
 #include "shell/winmain.h"
 
+#include "display/frame_win32.h"
 #include "display/graphics.h"
 #include "display/graphics_win32.h"
+#include "shell/client_win32.h"
 #include "shell/commands.h"
+#include "shell/settings.h"
 #include "world/banner.h"
 #include "world/frame.h"
 #include "world/object.h"
@@ -12,9 +16,23 @@
 
 HINSTANCE appInstance;
 
+enum { APP_NAME_STRING = 100, MENU_TEXT_SIZE = 40 };
+
+static const char licenseTitle[] = "Korvanix License";
+static const char licenseText[] =
+    "Korvanix is freeware. You may use it, copy it and give it to others free of "
+    "charge, as long as it is passed on complete and unchanged.\r\n"
+    "\r\n"
+    "It comes with no warranty of any kind: you use it at your own risk, and its "
+    "author accepts no liability for any loss or damage it may cause.\r\n"
+    "\r\n"
+    "This notice is shown only once.";
+
 static GameWindow* AsGameWindow(HWND window) { return reinterpret_cast<GameWindow*>(window); }
 
+// Loads the program's name and registers the game window's class under it.
 static ATOM RegisterWindowClass() {
+  LoadStringA(appInstance, APP_NAME_STRING, appName, sizeof appName);
   WNDCLASSA windowClass = {};
   windowClass.style = CS_HREDRAW | CS_VREDRAW;
   windowClass.lpfnWndProc = WindowProc;
@@ -25,14 +43,46 @@ static ATOM RegisterWindowClass() {
   return RegisterClassA(&windowClass);
 }
 
+// Appends one enabled system-menu command per id, its text the string
+// resource of the same number, below the platform's own items.
+static void AddSystemMenuItems(HWND window, int firstId, int lastId) {
+  GetSystemMenu(window, TRUE);
+  HMENU menu = GetSystemMenu(window, FALSE);
+  if (!menu || lastId < firstId) return;
+  for (int id = firstId; id <= lastId; id++) {
+    char text[MENU_TEXT_SIZE] = "";
+    LoadStringA(appInstance, (UINT)id, text, sizeof text);
+    ChangeMenuA(menu, 0, text, (UINT)id, MF_APPEND | MF_STRING | MF_ENABLED);
+  }
+}
+
+// Shown until it has been dismissed once; the game already runs behind it.
+static void ShowFirstRunNotice(HWND window, SettingsKey* key) {
+  if (!LicenseNoticeDue(key)) return;
+  MessageBeep(MB_ICONINFORMATION);
+  MessageBoxA(window, licenseText, licenseTitle, MB_OK | MB_ICONINFORMATION);
+  MarkLicenseRead(key);
+}
+
+// The window at its stored placement, maximised or normal as stored: the
+// show command the program was started with is not used.
 static HWND CreateMainWindow() {
+  SettingsKey* key = OpenSettingsKey("");
+  ReadHighScore(key);
+  StartPlacement placement = ReadStartPlacement(key, CW_USEDEFAULT);
   HWND window = CreateWindowExA(WS_EX_CLIENTEDGE, appName, appName, WS_OVERLAPPEDWINDOW,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                placement.x, placement.y, placement.width, placement.height,
                                 nullptr, nullptr, appInstance, nullptr);
-  if (!window) return nullptr;
+  if (!window) {
+    CloseSettingsKey(key);
+    return nullptr;
+  }
   mainWindow = AsGameWindow(window);
-  ShowWindow(window, SW_SHOWNORMAL);
+  ShowWindow(window, placement.maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
   UpdateWindow(window);
+  AddSystemMenuItems(window, CMD_NEW_GAME, CMD_ABOUT);
+  ShowFirstRunNotice(window, key);
+  CloseSettingsKey(key);
   return window;
 }
 
@@ -54,30 +104,49 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   return exitCode;
 }
 
-// Play starts with the window: the name rises and the frames begin.
-static LRESULT OnCreate(HWND window) {
-  StartPlay();
-  StartTimer(AsGameWindow(window), FRAME_TIMER, (uint32_t)frameDelay);
+// Play starts with the window: the name rises, frame timer 1 runs, and the
+// frame is painted.
+static LRESULT OnCreateMessage(HWND window) {
+  OnCreate(AsGameWindow(window));
+  PaintFrame(window);
   return 0;
 }
 
+// How the window stands as it closes, for the settings.
+static ClosingWindow ClosingState(HWND window) {
+  ClosingWindow closing = {WINDOW_NORMAL, 0, 0, 0, 0};
+  if (IsIconic(window))
+    closing.state = WINDOW_MINIMIZED;
+  else if (IsZoomed(window))
+    closing.state = WINDOW_MAXIMIZED;
+  RECT bounds = {0, 0, 0, 0};
+  GetWindowRect(window, &bounds);
+  closing.left = bounds.left;
+  closing.top = bounds.top;
+  closing.right = bounds.right;
+  closing.bottom = bounds.bottom;
+  return closing;
+}
+
 static LRESULT OnDestroy(HWND window) {
-  StopTimer(AsGameWindow(window), FRAME_TIMER);
-  StopTimer(AsGameWindow(window), SHORT_BANNER_TIMER);
-  StopTimer(AsGameWindow(window), BANNER_TIMER);
+  KillTimer(window, FRAME_TIMER);
+  KillTimer(window, SHORT_BANNER_TIMER);
+  KillTimer(window, BANNER_TIMER);
+  ClosingWindow closing = ClosingState(window);
+  SaveSettings(&closing);
   PostQuitMessage(0);
   return 0;
 }
 
-// The client is filled with palette colour 0 through the game palette.
-static LRESULT OnEraseBackground(HWND window, HDC dc) {
-  SelectPalette(dc, gamePalette, FALSE);
-  RealizePalette(dc);
-  RECT client = {0, 0, 0, 0};
-  GetClientRect(window, &client);
-  HBRUSH background = CreateSolidBrush(PALETTEINDEX(0));
-  FillRect(dc, &client, background);
-  DeleteObject(background);
+// Opening the minimised window ends boss mode first.
+static LRESULT OnQueryOpen(HWND window, WPARAM wParam, LPARAM lParam) {
+  SetBossMode(0);
+  return DefWindowProcA(window, WM_QUERYOPEN, wParam, lParam);
+}
+
+// The platform's own frame painting never runs.
+static LRESULT OnFramePaint(HWND window) {
+  PaintFrame(window);
   return 1;
 }
 
@@ -90,6 +159,16 @@ static LRESULT OnQueryNewPalette(HWND window) {
   return 1;
 }
 
+static LRESULT OnKeyDownMessage(HWND window, WPARAM wParam, LPARAM lParam) {
+  if (OnKeyDown(AsGameWindow(window), (uint32_t)wParam)) return 0;
+  return DefWindowProcA(window, WM_KEYDOWN, wParam, lParam);
+}
+
+static LRESULT OnCharMessage(HWND window, WPARAM wParam, LPARAM lParam) {
+  if (OnChar(AsGameWindow(window), (uint32_t)wParam)) return 0;
+  return DefWindowProcA(window, WM_CHAR, wParam, lParam);
+}
+
 static LRESULT OnSystemKeyMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   int withAlt = (int)((lParam >> 29) & 1);
   if (OnSystemKey(AsGameWindow(window), message == WM_SYSKEYDOWN, (uint32_t)wParam, withAlt))
@@ -97,31 +176,45 @@ static LRESULT OnSystemKeyMessage(HWND window, UINT message, WPARAM wParam, LPAR
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
+// New Game and About; the whole wParam is compared.
+static LRESULT OnSystemCommandMessage(HWND window, WPARAM wParam, LPARAM lParam) {
+  if (OnSystemCommand(AsGameWindow(window), (uint32_t)wParam)) return 0;
+  return DefWindowProcA(window, WM_SYSCOMMAND, wParam, lParam);
+}
+
+static LRESULT OnTimerMessage(HWND window, WPARAM wParam) {
+  OnTimer(AsGameWindow(window), (uint32_t)wParam);
+  return 0;
+}
+
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  GameWindow* game = AsGameWindow(window);
   switch (message) {
     case WM_CREATE:
-      return OnCreate(window);
+      return OnCreateMessage(window);
     case WM_DESTROY:
       return OnDestroy(window);
+    case WM_PAINT:
+      PaintClient(window);
+      return 0;
+    case WM_QUERYOPEN:
+      return OnQueryOpen(window, wParam, lParam);
     case WM_ERASEBKGND:
-      return OnEraseBackground(window, reinterpret_cast<HDC>(wParam));
+      return EraseClient(window, reinterpret_cast<HDC>(wParam));
+    case WM_NCPAINT:
+    case WM_NCACTIVATE:
+      return OnFramePaint(window);
     case WM_KEYDOWN:
-      if (OnKeyDown(game, (uint32_t)wParam)) return 0;
-      break;
+      return OnKeyDownMessage(window, wParam, lParam);
     case WM_CHAR:
-      if (OnChar(game, (uint32_t)wParam)) return 0;
-      break;
+      return OnCharMessage(window, wParam, lParam);
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:
     case WM_SYSCHAR:
       return OnSystemKeyMessage(window, message, wParam, lParam);
     case WM_SYSCOMMAND:
-      if (OnSystemCommand(game, (uint32_t)wParam)) return 0;
-      break;
+      return OnSystemCommandMessage(window, wParam, lParam);
     case WM_TIMER:
-      OnTimer(game, (uint32_t)wParam);
-      return 0;
+      return OnTimerMessage(window, wParam);
     case WM_QUERYNEWPALETTE:
       return OnQueryNewPalette(window);
   }

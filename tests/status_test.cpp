@@ -1,0 +1,151 @@
+// The status line: the tile codes built from the counters, the count
+// groups, and the cache that copies only changed tiles and blanks the
+// cells a shorter row leaves behind.
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <vector>
+
+#include "display/headless.h"
+#include "display/status.h"
+#include "player/ship.h"
+#include "shell/commands.h"
+#include "tests/support/game_state.h"
+#include "world/progress.h"
+
+static std::vector<int> Row(int32_t level, int32_t scale, int32_t score, int32_t lives,
+                            int32_t shields, int32_t bombs) {
+  uint8_t cells[STATUS_CACHE_SIZE];
+  memset(cells, 0xee, sizeof cells);
+  int n = BuildStatusCells(cells, level, scale, score, lives, shields, bombs);
+  for (int i = n; i < STATUS_CACHE_SIZE; i++) EXPECT_EQ(cells[i], 0xee) << "written past " << n;
+  return std::vector<int>(cells, cells + n);
+}
+
+// The cells of a three-of-each group.
+static void AppendGroup(std::vector<int>* row, int code, int count) {
+  for (int i = 0; i < 5; i++) row->push_back(i < count ? code : 50);
+}
+
+TEST(StatusCells, LevelThreeNormalFieldScore4250) {
+  std::vector<int> expected = {52, 54, 57, 50, 67, 50, 54, 50, 65, 54, 54, 54, 58, 56, 59, 54, 50};
+  AppendGroup(&expected, 53, 3);
+  AppendGroup(&expected, 66, 3);
+  AppendGroup(&expected, 51, 3);
+  EXPECT_EQ(Row(3, 12288, 4250, 3, 3, 3), expected);
+  EXPECT_EQ(expected.size(), 32u);
+}
+
+TEST(StatusCells, SizeSignAndDigit) {
+  struct Case {
+    int32_t scale;
+    int sign, digit;
+  };
+  const Case cases[] = {{4096, 69, 62},  {20480, 68, 62}, {12288, 50, 54},
+                        {11264, 69, 55}, {13312, 68, 55}, {12287, 50, 54},
+                        {13311, 50, 54}};  // (12288 - scale) / 1024 truncates toward zero
+  for (const Case& c : cases) {
+    std::vector<int> row = Row(1, c.scale, 0, 3, 3, 3);
+    EXPECT_EQ(row[5], c.sign) << c.scale;
+    EXPECT_EQ(row[6], c.digit) << c.scale;
+  }
+}
+
+TEST(StatusCells, CountGroups) {
+  struct Case {
+    int32_t count;
+    std::vector<int> cells;
+  };
+  const Case cases[] = {{7, {53, 53, 53, 53, 64}},  {6, {53, 53, 53, 53, 64}},
+                        {5, {53, 53, 53, 53, 53}},  {1, {53, 50, 50, 50, 50}},
+                        {0, {50, 50, 50, 50, 50}},  {-2, {50, 50, 50, 50, 50}}};
+  for (const Case& c : cases) {
+    uint8_t cells[8];
+    memset(cells, 0xee, sizeof cells);
+    EXPECT_EQ(PutCount(cells, 53, c.count), 5);
+    EXPECT_EQ(std::vector<int>(cells, cells + 5), c.cells) << c.count;
+    EXPECT_EQ(cells[5], 0xee) << c.count;
+  }
+}
+
+TEST(StatusCells, LongNumbersShiftTheRowAndAreCutAtForty) {
+  // An eight-digit score: 33 cells, the lives one cell later.
+  std::vector<int> row = Row(3, 12288, 12345678, 3, 3, 3);
+  ASSERT_EQ(row.size(), 33u);
+  EXPECT_EQ(std::vector<int>(row.begin() + 9, row.begin() + 17),
+            (std::vector<int>{55, 56, 57, 58, 59, 60, 61, 62}));
+  EXPECT_EQ(row[17], 50);
+  EXPECT_EQ(row[18], 53);
+  // Level and score are shown unsigned; the level has at least two digits.
+  row = Row(123, 12288, -1, 0, 0, 0);  // 4294967295
+  ASSERT_EQ(row.size(), 36u);
+  EXPECT_EQ(std::vector<int>(row.begin() + 1, row.begin() + 4), (std::vector<int>{55, 56, 57}));
+  EXPECT_EQ(row[10], 58);
+  // Ten digits each would make 43 cells: the row stops at 40.
+  EXPECT_EQ(Row(-1, 12288, -1, 3, 3, 3).size(), 40u);
+}
+
+TEST(StatusCache, CopiesOnlyChangesAndBlanksWhatAShorterRowLeaves) {
+  ResetGameState();
+  memset(statusCells, 0, sizeof statusCells);
+  statusLength = 0;
+  StatusTile copies[STATUS_CACHE_SIZE];
+  uint8_t cells[STATUS_CELL_LIMIT];
+
+  // Five bombs, so that the last cell of the longer row is not blank.
+  int n = BuildStatusCells(cells, 3, 12288, 12345678, 3, 3, 5);
+  EXPECT_EQ(UpdateStatusCache(cells, n, copies), 33);  // all new
+  EXPECT_EQ(copies[32].cell, 32);
+  EXPECT_EQ(copies[32].code, 51);
+  EXPECT_EQ(UpdateStatusCache(cells, n, copies), 0);  // nothing changed
+
+  // Back to seven digits: 17 cells change, and the 33rd is blanked.
+  n = BuildStatusCells(cells, 3, 12288, 4250, 3, 3, 5);
+  int count = UpdateStatusCache(cells, n, copies);
+  ASSERT_EQ(n, 32);
+  EXPECT_EQ(statusLength, 32);
+  ASSERT_GE(count, 1);
+  EXPECT_EQ(copies[count - 1].cell, 32);
+  EXPECT_EQ(copies[count - 1].code, 50);
+  EXPECT_EQ(statusCells[32], 50);
+  for (int i = 0; i + 1 < count; i++) EXPECT_LT(copies[i].cell, copies[i + 1].cell);
+
+  // A blank left behind is not blanked again.
+  statusLength = 33;
+  EXPECT_EQ(UpdateStatusCache(cells, n, copies), 0);
+
+  // A frame paint makes every cell of the last row draw again.
+  InvalidateStatusLine();
+  for (int i = 0; i < 32; i++) EXPECT_EQ(statusCells[i], 0) << i;
+  EXPECT_EQ(UpdateStatusCache(cells, n, copies), 32);
+}
+
+TEST(DrawStatusLine, WaitsWhileMinimisedAndTestsTheExtraLifeFirst) {
+  StartGameHeadless(1);
+  memset(statusCells, 0, sizeof statusCells);
+  statusLength = 0;
+  ship->life = 3;
+  shields = 2;
+  bombs = 7;
+  score = 100001;
+  lastLifeScore = 0;
+
+  ShowMinimizedNoActivate(HeadlessWindow());
+  DrawStatusLine(HeadlessWindow());
+  EXPECT_EQ(statusLength, 0);
+  EXPECT_EQ(ship->life, 3);  // the extra-life test waits too
+
+  RestoreWindow(HeadlessWindow());
+  DrawStatusLine(HeadlessWindow());
+  EXPECT_EQ(ship->life, 4);
+  EXPECT_EQ(lastLifeScore, 100001);
+  EXPECT_EQ(statusLength, 32);
+  EXPECT_EQ(std::vector<int>(statusCells + 17, statusCells + 32),
+            (std::vector<int>{53, 53, 53, 53, 50, 66, 66, 50, 50, 50, 51, 51, 51, 51, 64}));
+
+  // A crashed ship's lives are shown by their magnitude.
+  ship->life = -2;
+  DrawStatusLine(HeadlessWindow());
+  EXPECT_EQ(std::vector<int>(statusCells + 17, statusCells + 22),
+            (std::vector<int>{53, 53, 50, 50, 50}));
+}

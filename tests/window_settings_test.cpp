@@ -1,0 +1,160 @@
+// The settings read around the window's creation (high score, placement,
+// the first-run marker) and the write-back at exit, on the headless store.
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <string>
+
+#include "display/headless.h"
+#include "shell/settings.h"
+#include "tests/support/game_state.h"
+#include "world/frame.h"
+#include "world/progress.h"
+
+enum { PLATFORM_CHOICE = (int32_t)0x80000000 };
+
+// The stored text, or "<missing>".
+static std::string StoredText(const char* name) {
+  char text[SETTING_TEXT_SIZE];
+  text[0] = 0;
+  if (!ReadSettingText(OpenSettingsKey(""), name, text)) return "<missing>";
+  return text;
+}
+
+static int64_t StoredNumber(const char* name) {
+  uint32_t value = 0;
+  if (!ReadSettingNumber(OpenSettingsKey(""), name, &value)) return -1;
+  return value;
+}
+
+TEST(WindowSettings, ReadRules) {
+  EXPECT_EQ(HighScoreFromSetting(1, 12345), 12345);
+  EXPECT_EQ(HighScoreFromSetting(1, 0), 0);
+  EXPECT_EQ(HighScoreFromSetting(1, 0x80000000u), 0);  // negative as signed: missing
+  EXPECT_EQ(HighScoreFromSetting(1, 0xffffffffu), 0);
+  EXPECT_EQ(HighScoreFromSetting(0, 12345), 0);
+
+  EXPECT_EQ(PlacementFromSetting(1, "120", PLATFORM_CHOICE), 120);
+  EXPECT_EQ(PlacementFromSetting(1, "-8", PLATFORM_CHOICE), -8);
+  EXPECT_EQ(PlacementFromSetting(1, "", PLATFORM_CHOICE), PLATFORM_CHOICE);
+  EXPECT_EQ(PlacementFromSetting(0, "120", PLATFORM_CHOICE), PLATFORM_CHOICE);
+  EXPECT_EQ(PlacementFromSetting(1, "x", PLATFORM_CHOICE), 0);
+
+  EXPECT_TRUE(MaximizedFromSetting(1, "1"));
+  EXPECT_TRUE(MaximizedFromSetting(1, "12"));
+  EXPECT_FALSE(MaximizedFromSetting(1, "0"));
+  EXPECT_FALSE(MaximizedFromSetting(1, " 1"));
+  EXPECT_FALSE(MaximizedFromSetting(0, "1"));
+
+  EXPECT_FALSE(NoticeDueFromSetting(1, 1));
+  EXPECT_TRUE(NoticeDueFromSetting(1, 0));
+  EXPECT_TRUE(NoticeDueFromSetting(1, 2));
+  EXPECT_TRUE(NoticeDueFromSetting(1, 0x31));  // the text "1" read as a number
+  EXPECT_TRUE(NoticeDueFromSetting(0, 1));
+}
+
+TEST(WindowSettings, StartReadsFromTheStore) {
+  StartGameHeadless(0);
+  ClearHeadlessSettings();
+  SettingsKey* key = OpenSettingsKey("");
+  // Nothing stored: the platform places the window, not maximised, no high
+  // score, and the notice is due.
+  ReadHighScore(key);
+  StartPlacement p = ReadStartPlacement(key, PLATFORM_CHOICE);
+  EXPECT_EQ(highScore, 0);
+  EXPECT_EQ(p.x, PLATFORM_CHOICE);
+  EXPECT_EQ(p.y, PLATFORM_CHOICE);
+  EXPECT_EQ(p.width, PLATFORM_CHOICE);
+  EXPECT_EQ(p.height, PLATFORM_CHOICE);
+  EXPECT_FALSE(p.maximized);
+  EXPECT_TRUE(LicenseNoticeDue(key));
+
+  // Only some sides present; the text "1" is no marker.
+  SetHeadlessSettingNumber("", "HiScore", 12345);
+  SetHeadlessSettingText("", "WindowX", "40");
+  SetHeadlessSettingText("", "WindowH", "300");
+  SetHeadlessSettingText("", "WindowW", "");
+  SetHeadlessSettingText("", "Maximized", "1");
+  SetHeadlessSettingText("", "LicenseRead", "1");
+  ReadHighScore(key);
+  p = ReadStartPlacement(key, PLATFORM_CHOICE);
+  EXPECT_EQ(highScore, 12345);
+  EXPECT_EQ(p.x, 40);
+  EXPECT_EQ(p.y, PLATFORM_CHOICE);
+  EXPECT_EQ(p.width, PLATFORM_CHOICE);
+  EXPECT_EQ(p.height, 300);
+  EXPECT_TRUE(p.maximized);
+  EXPECT_TRUE(LicenseNoticeDue(key));
+
+  MarkLicenseRead(key);
+  EXPECT_EQ(StoredNumber("LicenseRead"), 1);
+  EXPECT_FALSE(LicenseNoticeDue(key));
+
+  SetHeadlessSettingNumber("", "HiScore", 0x80000001u);
+  ReadHighScore(key);
+  EXPECT_EQ(highScore, 0);
+  CloseSettingsKey(key);
+}
+
+TEST(SaveSettings, WhatEachWindowStateWrites) {
+  struct Case {
+    int state;
+    const char* maximized;
+    const char* x;
+    const char* w;
+  };
+  const Case cases[] = {{WINDOW_NORMAL, "0", "-4", "640"},
+                        {WINDOW_MAXIMIZED, "1", "100", "500"},
+                        {WINDOW_MINIMIZED, "1", "100", "500"}};
+  for (const Case& c : cases) {
+    StartGameHeadless(0);
+    ClearHeadlessSettings();
+    // An earlier normal window, stored as maximised since.
+    SetHeadlessSettingText("", "Maximized", "1");
+    SetHeadlessSettingText("", "WindowX", "100");
+    SetHeadlessSettingText("", "WindowW", "500");
+    SetHeadlessSettingNumber("", "HiScore", 777);
+    highScore = 0;
+    SetFieldScale(9216);
+    ClosingWindow closing = {c.state, -4, 10, 636, 490};
+    SaveSettings(&closing);
+    EXPECT_EQ(StoredNumber("HiScore"), 777) << c.state;  // a 0 high score writes nothing
+    EXPECT_EQ(StoredText("FieldSize"), "3") << c.state;
+    EXPECT_EQ(StoredText("Maximized"), c.maximized) << c.state;
+    EXPECT_EQ(StoredText("WindowX"), c.x) << c.state;
+    EXPECT_EQ(StoredText("WindowW"), c.w) << c.state;
+    if (c.state == WINDOW_NORMAL) {
+      EXPECT_EQ(StoredText("WindowY"), "10");
+      EXPECT_EQ(StoredText("WindowH"), "480");
+    } else {
+      EXPECT_EQ(StoredText("WindowY"), "<missing>");
+      EXPECT_EQ(StoredText("WindowH"), "<missing>");
+    }
+  }
+}
+
+TEST(SaveSettings, HighScoreAndFieldSizeTexts) {
+  struct Case {
+    int32_t scale;
+    const char* text;
+  };
+  const Case cases[] = {{4096, "8"}, {20480, "-8"}, {12288, "0"}, {13312, "-1"}, {12289, "0"}};
+  for (const Case& c : cases) {
+    StartGameHeadless(0);
+    ClearHeadlessSettings();
+    highScore = 12345;
+    SetFieldScale(c.scale);
+    ClosingWindow closing = {WINDOW_MINIMIZED, 0, 0, 0, 0};
+    SaveSettings(&closing);
+    EXPECT_EQ(StoredText("FieldSize"), c.text) << c.scale;
+    EXPECT_EQ(StoredNumber("HiScore"), 12345);
+    EXPECT_EQ(StoredText("Maximized"), "<missing>");
+  }
+  // The size written is the one the next start reads back.
+  StartGameHeadless(0);
+  SetFieldScale(9216);
+  ClosingWindow closing = {WINDOW_NORMAL, 0, 0, 100, 100};
+  SaveSettings(&closing);
+  LoadSettings();
+  EXPECT_EQ(fieldScale, 9216);
+}
