@@ -18,6 +18,7 @@ set(GAME_SOURCES
   opponents/splitters.cpp
   opponents/gunships.cpp
   opponents/prizes.cpp
+  opponents/entry.cpp
   effects/debris.cpp
   effects/letters.cpp
   effects/glyphs.cpp

@@ -1,0 +1,26 @@
+// What the enemy ships and the prizes share: the place where they come in
+// on the bottom wrap edge, their launch, the homing pull of chasers and
+// prizes, and the end of an opponent that counts towards the level.
+#pragma once
+
+#include "world/object.h"
+
+// A random x on the bottom wrap edge, -wrapLimit .. wrapLimit - 1. One draw.
+int32_t RandomEntryX();
+
+// Adds the launch speed 2 x (level + 15) along angle to the velocity.
+void Launch(GameObject* object, int32_t angle);
+
+// The angle turned by the given amount; headings wrap modulo 2^32.
+int32_t TurnAngle(int32_t angle, int32_t turn);
+
+// Pulls the object towards the ship's centre, 8 to 16 per axis when far
+// and the exact distance when near, against a drag of 1/16 of its velocity.
+void HomeOnShip(GameObject* object);
+
+// Takes an object off its list and returns it to the pool.
+void Retire(ObjectList* list, GameObject* object);
+
+// An opponent whose life the caller has run out: one enemy fewer (the level
+// banner when none is left), shattered in its colour, back to the pool.
+void DestroyOpponent(Surface* surface, ObjectList* list, GameObject* object);
