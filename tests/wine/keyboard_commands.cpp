@@ -1,0 +1,115 @@
+// The keyboard commands in the real program, read off the caption's status
+// tiles as a player sees them: F5 restarts at level 5 behind its banner,
+// "+" and "n" change the field size, and Esc hides the game as a minimised
+// "Windows Help" with its frames stopped, until Esc or opening the window
+// brings it back.
+#include "tests/wine/game_process.h"
+
+enum { LEVEL_TENS = 1, LEVEL_ONES = 2, SIZE_SIGN = 5, SIZE_DIGIT = 6, BLANK = 50, DIGIT0 = 54,
+       PLUS = 69 };
+
+// Polls until the cells show these codes; saves the capture when it does.
+static int ShowsCells(HWND window, std::initializer_list<int> cells,
+                      std::initializer_list<int> codes, const char* picture = nullptr) {
+  std::vector<int> c(cells), k(codes);
+  int shown = 0;
+  Picture capture = WaitForTiles(window, c.data(), k.data(), (int)c.size(), &shown);
+  if (shown && picture) SaveBmp(capture, picture);
+  return shown;
+}
+
+static int ShowsLevel(HWND window, int level, const char* picture = nullptr) {
+  return ShowsCells(window, {LEVEL_TENS, LEVEL_ONES}, {DIGIT0 + level / 10, DIGIT0 + level % 10},
+                    picture);
+}
+
+static int WaitForState(HWND window, const char* title, int minimized) {
+  for (int i = 0; i < 100; i++) {
+    char text[64] = "";
+    GetWindowTextA(window, text, sizeof text);
+    if (strcmp(text, title) == 0 && (IsIconic(window) != 0) == minimized) return 1;
+    Sleep(50);
+  }
+  return 0;
+}
+
+// Pixels of pure blue in the client area: only the level banner's letters
+// are drawn in it.
+static int BluePixels(HWND window) {
+  HDC dc = GetDC(window);
+  RECT client;
+  GetClientRect(window, &client);
+  Picture shown = CopyFromDc(dc, 0, 0, client.right, client.bottom);
+  ReleaseDC(window, dc);
+  int blue = 0;
+  for (uint32_t p : shown.pixels) blue += p == 0x0000ff;
+  return blue;
+}
+
+static void ChosenLevel(HWND window) {
+  PostMessageA(window, WM_KEYDOWN, VK_F5, 0);
+  // While the banner is up the level about to begin is one less, with the
+  // score cleared; then level 5 starts.
+  CHECK(ShowsCells(window, {LEVEL_ONES, 9, 15}, {DIGIT0 + 4, DIGIT0, DIGIT0}, "f5_banner.bmp"),
+        "F5: the status line shows level 04 and score 0000000 under the banner");
+  CHECK(BluePixels(window) > 20, "the LEVEL 5 banner is written in blue");
+  PostMessageA(window, WM_KEYDOWN, VK_F9, 0);  // ignored while the banner is up
+  CHECK(ShowsLevel(window, 5), "after the banner level 05 begins, not level 09");
+  Sleep(500);
+  CHECK(ShowsLevel(window, 5), "and stays");
+}
+
+static void FieldSizes(HWND window) {
+  Sleep(2600);  // let any banner end: the size keys are not blocked, but clearer so
+  PostMessageA(window, WM_CHAR, '+', 0);
+  CHECK(ShowsCells(window, {SIZE_SIGN, SIZE_DIGIT}, {PLUS, DIGIT0 + 1}, "size_plus.bmp"),
+        "\"+\": the status line shows size +1");
+  CHECK(ShowsLevel(window, 1), "a new game at level 01 follows the SIZE banner");
+  PostMessageA(window, WM_CHAR, 'n', 0);
+  CHECK(ShowsCells(window, {SIZE_SIGN, SIZE_DIGIT}, {BLANK, DIGIT0}), "\"n\": size 0 again");
+}
+
+static void BossKey(HWND window) {
+  // A banner whose letters are still alive when the game is hidden: with
+  // the frames stopped they are still there when it comes back, although
+  // the banner's timer fired meanwhile.
+  Sleep(2600);
+  PostMessageA(window, WM_KEYDOWN, VK_F3, 0);
+  Sleep(100);
+  PostMessageA(window, WM_CHAR, 27, 0);
+  CHECK(WaitForState(window, "Windows Help", 1), "Esc: minimised and titled \"Windows Help\"");
+  Sleep(3500);  // past the 2.5 s banner and the letters' 2 s of life
+  PostMessageA(window, WM_CHAR, 27, 0);
+  CHECK(WaitForState(window, "Korvanix", 0), "Esc again: restored and titled Korvanix");
+  CHECK(ShowsLevel(window, 3, "boss_back.bmp"), "the banner ended while hidden: level 03");
+  CHECK(BluePixels(window) > 20, "the banner's letters did not move on while hidden");
+
+  PostMessageA(window, WM_CHAR, 27, 0);
+  CHECK(WaitForState(window, "Windows Help", 1), "Esc hides the game again");
+  ShowWindow(window, SW_RESTORE);
+  CHECK(WaitForState(window, "Korvanix", 0), "opening the window brings the game back");
+  RepaintFrame(window);
+  CHECK(ShowsLevel(window, 3), "and its frames run again");
+}
+
+int main() {
+  DeleteGameSettings();
+  StoreGameNumber("LicenseRead", 1);
+  PROCESS_INFORMATION game = {};
+  int started = StartGame(&game);
+  CHECK(started, "Korvanix.exe starts");
+  if (!started) return FinishChecks();
+  HWND window = WaitForGameWindow(game);
+  CHECK(window != nullptr, "the game window opens");
+  if (!window) {
+    CloseGame(game, nullptr);
+    return FinishChecks();
+  }
+  CHECK(ShowsLevel(window, 1, "first_game.bmp"), "the first game is at level 01");
+  ChosenLevel(window);
+  FieldSizes(window);
+  BossKey(window);
+  CHECK(CloseGame(game, window) == 0, "closing the window ends the program with 0");
+  CHECK(ReadGameValue("FieldSize").IsText("0"), "\"FieldSize\" is written back as 0");
+  return FinishChecks();
+}
