@@ -34,16 +34,6 @@ static void CheckFrame(const Picture& shown, const FrameSizes& f) {
         "the minimise, maximise and close picture is at the right");
 }
 
-// Polls for up to five seconds for the window's title and minimised state.
-static int WaitForState(HWND window, const char* title, int minimized) {
-  for (int i = 0; i < 100; i++) {
-    char text[64] = "";
-    GetWindowTextA(window, text, sizeof text);
-    if (strcmp(text, title) == 0 && (IsIconic(window) != 0) == minimized) return 1;
-    Sleep(50);
-  }
-  return 0;
-}
 
 // Esc hides the game as a minimised "Windows Help"; opening the window
 // again leaves boss mode before it opens.

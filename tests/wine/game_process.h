@@ -144,6 +144,17 @@ inline int WaitUntilGone(HWND window) {
   return 0;
 }
 
+// Polls for up to five seconds for the window's title and minimised state.
+inline int WaitForState(HWND window, const char* title, int minimized) {
+  for (int i = 0; i < 100; i++) {
+    char text[64] = "";
+    GetWindowTextA(window, text, sizeof text);
+    if (strcmp(text, title) == 0 && (IsIconic(window) != 0) == minimized) return 1;
+    Sleep(50);
+  }
+  return 0;
+}
+
 // A push-button command to a dialog or message box, as a plain click sends.
 inline void PressButton(HWND box, int id) {
   PostMessageA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(box, id));

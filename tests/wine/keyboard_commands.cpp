@@ -23,15 +23,6 @@ static int ShowsLevel(HWND window, int level, const char* picture = nullptr) {
                     picture);
 }
 
-static int WaitForState(HWND window, const char* title, int minimized) {
-  for (int i = 0; i < 100; i++) {
-    char text[64] = "";
-    GetWindowTextA(window, text, sizeof text);
-    if (strcmp(text, title) == 0 && (IsIconic(window) != 0) == minimized) return 1;
-    Sleep(50);
-  }
-  return 0;
-}
 
 // Pixels of pure blue in the client area: only the level banner's letters
 // are drawn in it.
