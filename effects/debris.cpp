@@ -6,10 +6,6 @@
 enum { RING_SPARKS = 6, SPARK_COLOR = 11, SPARK_SPEED = 50, FRAGMENT_SPEED = 60,
        FADE_TO_RED = 7, FADE_TO_DARK_RED = 3, RED = 5, DARK_RED = 4 };
 
-// Headings are kept unmasked and wrap modulo 2^32.
-static int32_t TurnBy(int32_t angle, int32_t turn) {
-  return (int32_t)((uint32_t)angle + (uint32_t)turn);
-}
 
 // Adds a burst of the given speed along the debris object's own heading.
 static void Burst(GameObject* debris, int32_t speed) {
@@ -29,7 +25,7 @@ void ScatterSparks(Surface*, GameObject* object) {
     GameObject* spark = PopFront(&freeList);
     if (!spark) return;  // the ring keeps the sparks made so far
     CopyMotion(spark, object);
-    spark->angle = TurnBy(object->angle, (256 * k) / RING_SPARKS);
+    spark->angle = TurnAngle(object->angle, (256 * k) / RING_SPARKS);
     spark->spin = 0;
     spark->life = (int32_t)RandomBelow(8) + 10;
     spark->color = SPARK_COLOR;
@@ -49,7 +45,7 @@ void ShatterObject(Surface* surface, GameObject* object) {
     if (!fragment) return;  // an empty pool ends the shattering, ring and all
     CopyMotion(fragment, object);
     int32_t offset = (int32_t)RandomBelow(32);
-    fragment->angle = TurnBy(object->angle, offset + (256 * i) / n);
+    fragment->angle = TurnAngle(object->angle, offset + (256 * i) / n);
     fragment->spin = (int32_t)RandomBelow(31) - 15;
     fragment->life = (int32_t)RandomBelow(16) + 25;
     fragment->color = object->color;

@@ -58,7 +58,7 @@ static void MakePieces(const GameObject* a, int32_t k) {
     int32_t x = a->x + (int32_t)RandomBelow(601) - 300;
     int32_t y = a->y + (int32_t)RandomBelow(601) - 300;
     int32_t speed = (int32_t)RandomBelow(4 * level) + base;
-    int32_t heading = (int32_t)RandomBelow(32) + (256 * i) / k + a->angle;
+    int32_t heading = TurnAngle(a->angle, (int32_t)RandomBelow(32) + (256 * i) / k);
     SpawnAsteroid(x, y, a->vx, a->vy, size - k, a->color, heading, speed, a->spin / 2);
   }
 }

@@ -17,10 +17,6 @@ void Launch(GameObject* object, int32_t angle) {
   object->vy += AlongY(angle, speed);
 }
 
-int32_t TurnAngle(int32_t angle, int32_t turn) {
-  return (int32_t)((uint32_t)angle + (uint32_t)turn);
-}
-
 // The pull on one axis: the distance, halved until it is within 16.
 static int32_t Pull(int32_t distance) {
   while (distance < -PULL_LIMIT || distance > PULL_LIMIT) distance /= 2;

@@ -11,9 +11,6 @@ int32_t RandomEntryX();
 // Adds the launch speed 2 x (level + 15) along angle to the velocity.
 void Launch(GameObject* object, int32_t angle);
 
-// The angle turned by the given amount; headings wrap modulo 2^32.
-int32_t TurnAngle(int32_t angle, int32_t turn);
-
 // Pulls the object towards the ship's centre, 8 to 16 per axis when far
 // and the exact distance when near, against a drag of 1/16 of its velocity.
 void HomeOnShip(GameObject* object);

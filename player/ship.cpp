@@ -33,10 +33,6 @@ enum {
   MUZZLE_SPEED = 200,     // plus the shot's life
 };
 
-// Headings are stored unmasked and wrap modulo 2^32.
-static int32_t TurnBy(int32_t angle, int32_t turn) {
-  return (int32_t)((uint32_t)angle + (uint32_t)turn);
-}
 
 static int32_t Random(int32_t n) { return (int32_t)RandomBelow(n); }
 
@@ -100,7 +96,7 @@ void UpdateShip(Surface* surface) {
 }
 
 void ApplyThrust(int32_t angleOffset, int32_t force) {
-  int32_t direction = TurnBy(ship->angle, angleOffset);
+  int32_t direction = TurnAngle(ship->angle, angleOffset);
   if (force != 0) {
     ship->vx += AlongX(direction, force);
     ship->vy += AlongY(direction, force);
@@ -112,7 +108,7 @@ void ApplyThrust(int32_t angleOffset, int32_t force) {
   spark->vx = ship->vx;
   spark->vy = ship->vy;
   // Straight back from the thrust, up to 28 units either side.
-  spark->angle = TurnBy(direction, Random(57) + 100);
+  spark->angle = TurnAngle(direction, Random(57) + 100);
   spark->spin = 0;
   spark->life = force + Random(7);
   spark->color = EXHAUST_COLOR;
@@ -132,7 +128,7 @@ void FireShot() {
   shot->vx = ship->vx;
   shot->vy = ship->vy;
   shot->mass = SHOT_MASS;
-  shot->angle = TurnBy(ship->angle, Random(5) - 2);
+  shot->angle = TurnAngle(ship->angle, Random(5) - 2);
   shot->spin = 0;
   shot->life = Random(8) + 16;
   shot->color = SHOT_COLOR;

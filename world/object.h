@@ -66,6 +66,12 @@ void Unlink(ObjectList* list, GameObject* object);
 // Fills cosTable and sinTable (16384 = 1.0, truncated toward zero).
 void BuildTrigTables();
 
+// A heading turned by some amount: headings are stored unmasked and wrap
+// modulo 2^32.
+inline int32_t TurnAngle(int32_t angle, int32_t turn) {
+  return (int32_t)((uint32_t)angle + (uint32_t)turn);
+}
+
 // The length r along angle a, each component truncated toward zero.
 inline int32_t AlongX(int32_t a, int32_t r) { return cosTable[a & 255] * r / 16384; }
 inline int32_t AlongY(int32_t a, int32_t r) { return sinTable[a & 255] * r / 16384; }
