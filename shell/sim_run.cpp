@@ -2,6 +2,7 @@
 #include "shell/sim_run.h"
 
 #include <string.h>
+#include <time.h>
 
 #include "display/headless.h"
 #include "opponents/chasers.h"
@@ -15,13 +16,21 @@
 #include "world/object.h"
 #include "world/progress.h"
 
+// The machine's milliseconds since it started, as the game's tick count
+// would read: the seed of a run without --seed.
+static uint32_t HostTickCount() {
+  timespec now;
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  return (uint32_t)((uint64_t)now.tv_sec * 1000u + (uint64_t)now.tv_nsec / 1000000u);
+}
+
 int SimStartUp(const SimOptions& options) {
   ClearHeadlessSettings();
   if (options.hasFieldSize) SetHeadlessSettingText("", "FieldSize", options.fieldSize.c_str());
   if (options.hasFrameDelay) SetHeadlessSettingText("", "DrawDelay", options.frameDelay.c_str());
   SetHeadlessClient(options.clientWidth, options.clientHeight);
   SetHeadlessTime(0);
-  if (options.hasSeed) SetHeadlessTickBase(options.seed);
+  SetHeadlessTickBase(options.hasSeed ? options.seed : HostTickCount());
   if (!InitGame()) return 0;
   mainWindow = HeadlessWindow();
   OnCreate(mainWindow);
