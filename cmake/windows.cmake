@@ -74,6 +74,15 @@ foreach(name first_run about_box maximized keyboard_commands)
   set_tests_properties(wine.${name} PROPERTIES RESOURCE_LOCK game-settings-key)
 endforeach()
 
+# The ship flown by the real key state through SendInput, read off the
+# status tiles; it shares the settings key with the tests above.
+add_executable(ship_keys ${WINE_TESTS}/ship_keys.cpp)
+target_include_directories(ship_keys PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(ship_keys PRIVATE ${WIN32_LIBRARIES})
+add_dependencies(ship_keys Korvanix)
+add_test(NAME wine.ship_keys COMMAND ship_keys)
+set_tests_properties(wine.ship_keys PROPERTIES RESOURCE_LOCK game-settings-key)
+
 # The program's file format, read by objdump on the build machine.
 find_program(KORVANIX_OBJDUMP NAMES i686-w64-mingw32-objdump objdump REQUIRED)
 add_test(NAME exe.format
