@@ -15,10 +15,23 @@ struct GameWindow {
   int minimized;
 };
 
+// One axis of the mapping, set up once per surface so that a point costs a
+// multiplication instead of a division: device = floor(t / divisor) - bias
+// with t = 2 * logical * view + start, exact whenever 0 <= t < 2^31.
+struct AxisMapping {
+  int64_t twiceView;  // twice the viewport extent, given the window extent's sign
+  int64_t start;      // 2 * origin * |extent| + |extent| + bias * divisor
+  int64_t bias;       // moves the client's neighbourhood to t around 2^30
+  uint64_t inverse;   // ceil(2^shift / divisor), divisor = 2 * |extent|
+  int shift;
+  int usable;         // 0: every point takes the exact division
+};
+
 struct Surface {
   int32_t extent;        // window extent, both axes
   int32_t viewX, viewY;  // viewport extents after the isotropic fix
   int32_t originX, originY;
+  AxisMapping mapX, mapY;
   uint8_t pen;
   int visible;           // 0 for an empty client or a rejected mapping
 };
@@ -67,6 +80,62 @@ void CloseSurface(GameWindow*, Surface*) {}
 
 static int32_t Magnitude(int32_t v) { return v < 0 ? -v : v; }
 
+// floor(a / b) for b > 0.
+static int64_t FloorDiv(int64_t a, int64_t b) {
+  int64_t q = a / b;
+  return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+// Logical to device, rounded to the nearest pixel as GDI does.
+static int32_t MapAxis(int32_t logical, int32_t view, int32_t origin, int32_t extent) {
+  int64_t e = extent < 0 ? -(int64_t)extent : extent;
+  int64_t v = extent < 0 ? -(int64_t)view : view;
+  return (int32_t)FloorDiv(2 * ((int64_t)logical * v + (int64_t)origin * e) + e, 2 * e);
+}
+
+// The quick form of MapAxis. For 0 <= t < 2^31 and a divisor d of L bits,
+// floor(t / d) = (t * c) >> (31 + L) with c = ceil(2^(31 + L) / d): the
+// product overshoots t / d by less than 1 / d, which never reaches the next
+// whole number, and c <= 2^32 keeps it within 64 bits. Adding bias * d to
+// the numerator adds exactly bias to the floor. The bounds on view, origin
+// and extent keep every product far inside 64 bits, so the exact division
+// gives the same value wherever it is used.
+enum { AXIS_LIMIT = 1 << 24, EXTENT_LIMIT = 1 << 29, QUICK_BITS = 31 };
+
+static void PrepareAxis(AxisMapping* m, int32_t view, int32_t origin, int32_t extent) {
+  int64_t e = extent < 0 ? -(int64_t)extent : extent;
+  int64_t v = extent < 0 ? -(int64_t)view : view;
+  m->usable = e > 0 && e <= EXTENT_LIMIT && v >= -AXIS_LIMIT && v <= AXIS_LIMIT &&
+              origin >= -AXIS_LIMIT && origin <= AXIS_LIMIT;
+  if (!m->usable) return;
+  int64_t divisor = 2 * e;
+  int bits = 0;
+  while (((int64_t)1 << bits) < divisor) bits++;
+  m->twiceView = 2 * v;
+  m->bias = ((int64_t)1 << (QUICK_BITS - 1)) / divisor - origin;
+  m->start = 2 * (int64_t)origin * e + e + m->bias * divisor;
+  m->shift = QUICK_BITS + bits;
+  m->inverse = ((uint64_t)1 << m->shift) / (uint64_t)divisor;
+  if (m->inverse * (uint64_t)divisor != (uint64_t)1 << m->shift) m->inverse++;
+}
+
+static inline int32_t MapPoint(const AxisMapping& m, int32_t logical, int32_t view,
+                               int32_t origin, int32_t extent) {
+  if (m.usable) {
+    uint64_t t = (uint64_t)(logical * m.twiceView + m.start);
+    if (t < (uint64_t)1 << QUICK_BITS)
+      return (int32_t)((int64_t)((t * m.inverse) >> m.shift) - m.bias);
+  }
+  return MapAxis(logical, view, origin, extent);
+}
+
+static inline int32_t MapX(const Surface* s, int32_t x) {
+  return MapPoint(s->mapX, x, s->viewX, s->originX, s->extent);
+}
+static inline int32_t MapY(const Surface* s, int32_t y) {
+  return MapPoint(s->mapY, y, s->viewY, s->originY, s->extent);
+}
+
 void SetIsotropicView(Surface* s, int32_t extent, int32_t viewX, int32_t viewY, int32_t originX,
                       int32_t originY) {
   // Zero extents are refused by the platform; nothing can show then.
@@ -81,6 +150,8 @@ void SetIsotropicView(Surface* s, int32_t extent, int32_t viewX, int32_t viewY, 
   s->viewY = viewY;
   s->originX = originX;
   s->originY = originY;
+  PrepareAxis(&s->mapX, viewX, originX, extent);
+  PrepareAxis(&s->mapY, viewY, originY, extent);
 }
 
 void RealizeGamePalette(Surface*) {}
@@ -90,77 +161,101 @@ void SelectPen(Surface* s, int color) {
   headlessDrawCounts.penSelections++;
 }
 
-// floor(a / b) for b > 0.
-static int64_t FloorDiv(int64_t a, int64_t b) {
-  int64_t q = a / b;
-  return (a % b != 0 && a < 0) ? q - 1 : q;
-}
-
-// Logical to device, rounded to the nearest pixel as GDI does.
-static int32_t MapAxis(int32_t logical, int32_t view, int32_t origin, int32_t extent) {
-  int64_t e = extent < 0 ? -(int64_t)extent : extent;
-  int64_t v = extent < 0 ? -(int64_t)view : view;
-  return (int32_t)FloorDiv(2 * ((int64_t)logical * v + (int64_t)origin * e) + e, 2 * e);
-}
-
 static void Plot(int32_t x, int32_t y, uint8_t color) {
   if (x < 0 || y < 0 || x >= window.width || y >= window.height) return;
   framebuffer[(size_t)y * (size_t)window.width + (size_t)x] = color;
 }
 
-// Bresenham from (x0, y0) towards (x1, y1), the end point left out. A
-// segment wholly inside the client skips the per-pixel bounds test.
+// Bresenham from (x0, y0) towards (x1, y1), the end point left out, for a
+// segment whose ends both lie in the client: no pixel needs a bounds test.
+// It draws the pixels of the loop in Segment below. When dx >= dy the test
+// for an x step there always holds (2 * err > -dy is true at the start and
+// stays true after either update), so x steps every time; when dy > dx,
+// likewise y. What is left is the test for the minor step, kept here as
+// u = 2 * err - dx (x major) or -(2 * err + dy) (y major): the minor step is
+// taken while u < 0, and its sign bit, as a mask, picks the updates without
+// a branch.
+static inline void InsideSegment(uint8_t* pixels, int32_t w, int32_t x0, int32_t y0, int32_t x1,
+                                 int32_t y1, uint8_t color) {
+  int64_t dx = x1 > x0 ? (int64_t)x1 - x0 : (int64_t)x0 - x1;
+  int64_t dy = y1 > y0 ? (int64_t)y1 - y0 : (int64_t)y0 - y1;
+  int64_t sx = x0 < x1 ? 1 : -1;
+  int64_t sy = y0 < y1 ? w : -w;
+  int xMajor = dx >= dy;
+  int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+  int64_t majorStep = xMajor ? sx : sy, minorStep = xMajor ? sy : sx;
+  uint8_t* p = pixels + (size_t)y0 * (size_t)w + (size_t)x0;
+  int64_t u = major - 2 * minor;
+  for (int64_t i = 0; i < major; i++) {
+    *p = color;
+    int64_t takeMinor = -(int64_t)(u < 0);  // all ones or none
+    u += (2 * major & takeMinor) - 2 * minor;
+    p += majorStep + (minorStep & takeMinor);
+  }
+}
+
+// Any segment: none when it lies wholly beyond one edge, each pixel tested
+// against the client when it crosses an edge.
 static void Segment(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t color) {
   int32_t w = window.width, h = window.height;
   if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 >= w && x1 >= w) || (y0 >= h && y1 >= h))
     return;
-  int64_t dx64 = x1 > x0 ? (int64_t)x1 - x0 : (int64_t)x0 - x1;
-  int64_t dy64 = y1 > y0 ? (int64_t)y1 - y0 : (int64_t)y0 - y1;
   int inside = x0 >= 0 && x0 < w && x1 >= 0 && x1 < w && y0 >= 0 && y0 < h && y1 >= 0 && y1 < h;
-  if (!inside || dx64 > 0x3fffffff || dy64 > 0x3fffffff) {
-    // Slow path for segments that leave the client.
-    int32_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    int64_t err = dx64 - dy64, steps = dx64 > dy64 ? dx64 : dy64;
-    for (int64_t i = 0; i < steps; i++) {
-      Plot(x0, y0, color);
-      int64_t e2 = 2 * err;
-      if (e2 > -dy64) err -= dy64, x0 += sx;
-      if (e2 < dx64) err += dx64, y0 += sy;
-    }
+  if (inside) {
+    InsideSegment(framebuffer.data(), w, x0, y0, x1, y1, color);
     return;
   }
-  int32_t dx = (int32_t)dx64, dy = (int32_t)dy64;
-  int32_t sx = x0 < x1 ? 1 : -1;
-  int32_t sy = y0 < y1 ? w : -w;
-  uint8_t* p = framebuffer.data() + (size_t)y0 * (size_t)w + (size_t)x0;
-  int32_t err = dx - dy, steps = dx > dy ? dx : dy;
-  for (int32_t i = 0; i < steps; i++) {
-    *p = color;
-    int32_t e2 = 2 * err;
-    if (e2 > -dy) err -= dy, p += sx;
-    if (e2 < dx) err += dx, p += sy;
+  int64_t dx64 = x1 > x0 ? (int64_t)x1 - x0 : (int64_t)x0 - x1;
+  int64_t dy64 = y1 > y0 ? (int64_t)y1 - y0 : (int64_t)y0 - y1;
+  int32_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  int64_t err = dx64 - dy64, steps = dx64 > dy64 ? dx64 : dy64;
+  for (int64_t i = 0; i < steps; i++) {
+    Plot(x0, y0, color);
+    int64_t e2 = 2 * err;
+    if (e2 > -dy64) err -= dy64, x0 += sx;
+    if (e2 < dx64) err += dx64, y0 += sy;
+  }
+}
+
+// The drawing itself, apart from DrawPolyline so that a call on an empty
+// client returns at once. The mapping and the client are copied into
+// locals: the compiler must assume that every pixel written may change
+// anything reachable through a pointer.
+[[gnu::noinline]] static void DrawVisiblePolyline(const Surface* s, const ScreenPoint* points,
+                                                  int count) {
+  const AxisMapping mapX = s->mapX, mapY = s->mapY;
+  const int32_t extent = s->extent, viewX = s->viewX, viewY = s->viewY;
+  const int32_t originX = s->originX, originY = s->originY;
+  const uint32_t w = (uint32_t)window.width, h = (uint32_t)window.height;
+  uint8_t* const pixels = framebuffer.data();
+  const uint8_t color = s->pen;
+  int32_t px = MapPoint(mapX, points[0].x, viewX, originX, extent);
+  int32_t py = MapPoint(mapY, points[0].y, viewY, originY, extent);
+  int in = (uint32_t)px < w && (uint32_t)py < h;
+  for (int i = 1; i < count; i++) {
+    int32_t nx = MapPoint(mapX, points[i].x, viewX, originX, extent);
+    int32_t ny = MapPoint(mapY, points[i].y, viewY, originY, extent);
+    int nextIn = (uint32_t)nx < w && (uint32_t)ny < h;
+    if (in && nextIn)
+      InsideSegment(pixels, (int32_t)w, px, py, nx, ny, color);
+    else
+      Segment(px, py, nx, ny, color);
+    px = nx;
+    py = ny;
+    in = nextIn;
   }
 }
 
 void DrawPolyline(Surface* s, const ScreenPoint* points, int count) {
   headlessDrawCounts.polylines++;
   if (!s->visible || count < 2) return;
-  int32_t px = MapAxis(points[0].x, s->viewX, s->originX, s->extent);
-  int32_t py = MapAxis(points[0].y, s->viewY, s->originY, s->extent);
-  for (int i = 1; i < count; i++) {
-    int32_t nx = MapAxis(points[i].x, s->viewX, s->originX, s->extent);
-    int32_t ny = MapAxis(points[i].y, s->viewY, s->originY, s->extent);
-    Segment(px, py, nx, ny, s->pen);
-    px = nx;
-    py = ny;
-  }
+  DrawVisiblePolyline(s, points, count);
 }
 
 void DrawPixel(Surface* s, ScreenPoint point, int color) {
   headlessDrawCounts.pixels++;
   if (!s->visible) return;
-  Plot(MapAxis(point.x, s->viewX, s->originX, s->extent),
-       MapAxis(point.y, s->viewY, s->originY, s->extent), (uint8_t)(color & 15));
+  Plot(MapX(s, point.x), MapY(s, point.y), (uint8_t)(color & 15));
 }
 
 void ClearClientToBlack(GameWindow*) { memset(framebuffer.data(), 0, framebuffer.size()); }
