@@ -12,31 +12,37 @@ static int32_t Wrap(int32_t v) {
   return v;
 }
 
+// The outline's points at the object's new place and heading, written over
+// the last drawing once that has been erased.
+static void PlacePoints(GameObject* object, int count) {
+  int32_t x = object->x, y = object->y;
+  uint32_t heading = (uint32_t)object->angle;
+  for (int i = 0; i < count; i++) {
+    int32_t a = (int32_t)(((uint32_t)object->shape[i].angle + heading) & 255);
+    int32_t r = object->shape[i].radius;
+    object->drawn[i].x = x + cosTable[a] * r / 16384;
+    object->drawn[i].y = y + sinTable[a] * r / 16384;
+  }
+}
+
 void StepObject(Surface* surface, GameObject* object) {
   object->angle = (int32_t)((uint32_t)object->angle + (uint32_t)object->spin);
   object->x = Wrap(object->x + object->vx);
   object->y = Wrap(object->y + object->vy);
 
-  ScreenPoint points[MAX_POINTS];
+  // An object of no points is drawn as the pixel of its first.
   int count = object->pointCount > (int)MAX_POINTS ? (int)MAX_POINTS : (int)object->pointCount;
-  for (int i = count - 1; i >= 0; i--) {
-    int32_t a = (int32_t)(((uint32_t)object->shape[i].angle + (uint32_t)object->angle) & 255);
-    int32_t r = object->shape[i].radius;
-    points[i].x = object->x + cosTable[a] * r / 16384;
-    points[i].y = object->y + sinTable[a] * r / 16384;
-  }
-
   if (count <= 1) {
     DrawPixel(surface, object->drawn[0], 0);
     if (object->life <= 0) return;
-    DrawPixel(surface, points[0], object->color);
-    object->drawn[0] = points[0];
+    PlacePoints(object, 1);
+    DrawPixel(surface, object->drawn[0], object->color);
     return;
   }
   SelectPen(surface, 0);
   DrawPolyline(surface, object->drawn, count);
   if (object->life <= 0) return;
+  PlacePoints(object, count);
   SelectPen(surface, object->color);
-  DrawPolyline(surface, points, count);
-  for (int i = 0; i < count; i++) object->drawn[i] = points[i];
+  DrawPolyline(surface, object->drawn, count);
 }
