@@ -1,0 +1,47 @@
+// What the benchmarks share: the random play of the soak test as a script,
+// and snapshots of the whole game state, so that a benchmark can replay one
+// frame of a real game as often as it likes.
+#pragma once
+
+#include <stdint.h>
+
+#include <vector>
+
+#include "shell/sim_options.h"
+#include "world/object.h"
+
+// A seeded random script of held controls, F-keys, size keys, New Game and
+// Esc over the given number of frames, as the soak test plays.
+std::vector<SimEvent> RandomScript(uint64_t seed, uint64_t frames);
+
+// Every piece of state a frame reads or writes, the held keys included.
+// The framebuffer is not kept: a frame costs the same whatever it covers.
+struct GameSnapshot {
+  GameObject pool[POOL_SIZE];
+  GameObject* ship;
+  ObjectList lists[10];
+  uint32_t randomSeed;
+  int32_t fieldScale, level, score, highScore, lastLifeScore, bannerActive, enemyCount;
+  int32_t shields, shieldTime, bombs, bombTime, fireDelay;
+  int32_t prizeIn, gunshipIn, splitterIn, chaserIn, bossMode;
+  int32_t shotBox[4];
+  uint8_t statusCells[64];
+  int32_t statusLength;
+  uint8_t keys[256];
+};
+
+void SaveGame(GameSnapshot* snapshot);
+void RestoreGame(const GameSnapshot* snapshot);
+
+// Starts a game with the seed in an empty client and plays the random
+// script of the same seed until the frame that ends with the pool empty
+// (every record in play). Returns that frame, or 0 when none came within
+// maxFrames.
+uint64_t PlayUntilPoolFull(uint64_t seed, uint64_t maxFrames);
+
+// What is on the field: records per list, and outline points to draw.
+struct FieldCensus {
+  int shots, debris, asteroids, chasers, splitters, gunships, enemyShots, letters, prizes;
+  int outlines, pixels, points;
+};
+FieldCensus TakeCensus();
