@@ -8,11 +8,9 @@
 #include <vector>
 
 #include "shell/sim_options.h"
+#include "tests/support/random_script.h"
 #include "world/object.h"
 
-// A seeded random script of held controls, F-keys, size keys, New Game and
-// Esc over the given number of frames, as the soak test plays.
-std::vector<SimEvent> RandomScript(uint64_t seed, uint64_t frames);
 
 // Every piece of state a frame reads or writes, the held keys included.
 // The framebuffer is not kept: a frame costs the same whatever it covers.
