@@ -148,6 +148,7 @@ void PaintFrame(HWND window) {
 }
 
 void DrawStatusTiles(GameWindow* window, const StatusTile* tiles, int count) {
+  if (count <= 0) return;  // most frames change no tile: no device context is needed
   HWND hwnd = reinterpret_cast<HWND>(window);
   HDC dc = GetWindowDC(hwnd);
   IntersectClipRect(dc, statusRect.left, statusRect.top, statusRect.right, statusRect.bottom);

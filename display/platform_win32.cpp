@@ -28,12 +28,16 @@ void CloseSurface(GameWindow* window, Surface* surface) { ReleaseDC(Hwnd(window)
 void SetIsotropicView(Surface* surface, int32_t extent, int32_t viewportX, int32_t viewportY,
                       int32_t originX, int32_t originY) {
   HDC dc = Hdc(surface);
-  // The window extent goes first: isotropic mode fixes the viewport
-  // against it.
+  // The origin goes first, while the surface is still in its default
+  // mode: the mapping mode does not touch it, and in isotropic mode every
+  // call that sets a part of the mapping fixes the extents again, which
+  // Wine does at a cost of the order of 0.3 ms each time. The window
+  // extent goes before the viewport extent: isotropic mode fixes the
+  // viewport against it.
+  SetViewportOrgEx(dc, originX, originY, nullptr);
   SetMapMode(dc, MM_ISOTROPIC);
   SetWindowExtEx(dc, extent, extent, nullptr);
   SetViewportExtEx(dc, viewportX, viewportY, nullptr);
-  SetViewportOrgEx(dc, originX, originY, nullptr);
 }
 
 void RealizeGamePalette(Surface* surface) {
