@@ -7,11 +7,10 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 build=$root/build/win32
 
+. tools/wine-prefix.sh
+
 bash tools/setup.sh
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
-fi
-cmake --build "$build" --target Korvanix
+build_windows_program "$build" --target Korvanix
 
 if [ -z "${DISPLAY:-}" ]; then
   cat <<'TEXT'
@@ -30,6 +29,5 @@ fi
 # other settings of play live in its registry.
 export WINEPREFIX=${WINEPREFIX:-$root/build/wine-play}
 export WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
-. tools/wine-prefix.sh
 ensure_wine_prefix
 exec wine "$build/Korvanix.exe"

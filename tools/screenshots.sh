@@ -25,48 +25,28 @@ cd "$root"
 out=$(realpath -m "${1:-$root/docs/screenshots}")
 build=$root/build/win32
 
+. tools/wine-prefix.sh
+
 bash tools/setup.sh
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
-fi
-cmake --build "$build" --target Korvanix
+build_windows_program "$build" --target Korvanix
 
 export WINEPREFIX=$root/build/wine-shots
 export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
-xvfb_pid="" server_pid="" game_pid="" work=""
+game_pid="" work=""
 stop_all() {
   xdotool keyup space Left Right Down Up Tab s 2>/dev/null || true
   [ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true
-  if [ -n "$server_pid" ] && kill -0 "$server_pid" 2>/dev/null; then
-    wineserver -k 2>/dev/null || true
-    kill "$server_pid" 2>/dev/null || true
-    wait "$server_pid" 2>/dev/null || true
-  fi
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
+  stop_wine_session
   [ -z "$work" ] || rm -rf "$work"
 }
 trap stop_all EXIT
 trap 'exit 130' INT TERM
 work=$(mktemp -d)
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" </dev/null >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 200); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { echo "screenshots: Xvfb did not start" >&2; exit 1; }
-  sleep 0.05
-done
-[ -s "$work/display" ] || { echo "screenshots: Xvfb gave no display" >&2; exit 1; }
-export DISPLAY=:$(head -n 1 "$work/display")
-
-. tools/wine-prefix.sh
+start_private_display
 ensure_wine_prefix
-wineserver -f -p </dev/null >/dev/null 2>&1 &
-server_pid=$!
+start_wine_server
 
 # Wine maps the whole window, frame included, and gives it the keyboard
 # focus. The game starts from no settings but the read licence and a field

@@ -1,8 +1,23 @@
-# Sourced by tools/test-wine.sh and tools/play.sh: makes the 32-bit Wine
-# prefix $WINEPREFIX once. After the first boot the wine server is restarted
-# once, or every later start of Wine's desktop stalls for seconds. Marker
-# files tell a finished prefix from one whose making was interrupted; a
-# prefix made by anyone else is used as it is and never removed.
+# Sourced by the scripts that run the Windows program under Wine: the cross
+# build, the 32-bit prefix, a private X display and one persistent wine
+# server, and stopping what was started.
+
+# Configures the cross build in the given folder once, then builds the
+# given targets (all without any).
+build_windows_program() {
+  local build=$1
+  shift
+  if [ ! -f "$build/build.ninja" ]; then
+    cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+  fi
+  cmake --build "$build" "$@"
+}
+
+# Makes the prefix $WINEPREFIX once. After the first boot the wine server is
+# restarted once, or every later start of Wine's desktop stalls for
+# seconds. Marker files tell a finished prefix from one whose making was
+# interrupted; a prefix made by anyone else is used as it is and never
+# removed.
 ensure_wine_prefix() {
   [ -f "$WINEPREFIX/.korvanix-ready" ] && return 0
   if [ -e "$WINEPREFIX" ] && [ ! -f "$WINEPREFIX/.korvanix-making" ]; then
@@ -18,4 +33,48 @@ ensure_wine_prefix() {
   wineserver -k 2>/dev/null || true
   wineserver -w
   touch "$WINEPREFIX/.korvanix-ready"
+}
+
+xvfb_pid=""
+server_pid=""
+
+# An X server of our own: Xvfb picks a free display number and writes it
+# when it is ready. Sets xvfb_pid and exports DISPLAY.
+start_private_display() {
+  local file
+  file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$file" </dev/null >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 200); do
+    [ -s "$file" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  if [ ! -s "$file" ]; then
+    rm -f "$file"
+    echo "Xvfb did not start" >&2
+    return 1
+  fi
+  export DISPLAY=:$(head -n 1 "$file")
+  rm -f "$file"
+}
+
+# One persistent wine server for every Wine call of the run. Sets
+# server_pid; when another run's server holds the prefix, ours ends at once.
+start_wine_server() {
+  wineserver -f -p </dev/null >/dev/null 2>&1 &
+  server_pid=$!
+}
+
+# Stops the wine server when it is still ours, then the X server.
+stop_wine_session() {
+  if [ -n "$server_pid" ] && kill -0 "$server_pid" 2>/dev/null; then
+    wineserver -k 2>/dev/null || true
+    kill "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+  fi
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
 }
