@@ -1,0 +1,332 @@
+#!/usr/bin/env bash
+# Measures the real program under Wine and Xvfb, each of its own (a prefix
+# in build/measure-wine-prefix, a private X display, a persistent wine
+# server), and stops everything it started, whatever happens:
+#
+# 1. CPU: Korvanix.exe plays on its own for IDLE seconds (default 60) and
+#    the CPU time of the game's process, of the wine server and of the X
+#    server is read from /proc/PID/stat (utime + stime) before and after,
+#    as a share of one core.
+# 2. Soak: SOAK seconds (default 240) of random real key input through
+#    xdotool (held ship controls, F-keys, + - n, Esc twice for boss mode and
+#    back) while tests/wine/gdi_count.cpp checks every few seconds that the
+#    window answers a WM_NULL and counts the GDI objects the process holds.
+#    The soak passes when every WM_NULL was answered, boss mode came and
+#    went each time, the GDI count did not grow, and the program ended with
+#    exit code 0 when closed.
+#
+# With --busy, a second CPU reading of IDLE seconds follows the first, in
+# a crowded game: level 12, fire and a turn key held.
+#
+# usage: tools/measure-wine.sh [--idle SECONDS] [--soak SECONDS] [--busy] [--exe PATH]
+# Environment: KORVANIX_MEASURE_DIR for the build directory (default
+# build/measure-win32). The figures go to standard output; the logs stay in
+# the build directory (measure-*.log).
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+
+idle=60
+soak=240
+busy=0
+exe=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --idle) idle=$2; shift 2 ;;
+    --soak) soak=$2; shift 2 ;;
+    --exe) exe=$(realpath "$2"); shift 2 ;;
+    --busy) busy=1; shift ;;
+    *) echo "usage: $0 [--idle SECONDS] [--soak SECONDS] [--busy] [--exe PATH]" >&2; exit 2 ;;
+  esac
+done
+
+bash tools/setup.sh
+. tools/wine-prefix.sh
+build=${KORVANIX_MEASURE_DIR:-$root/build/measure-win32}
+if [ -z "$exe" ]; then
+  build_windows_program "$build" --target Korvanix >/dev/null
+  exe=$build/Korvanix.exe
+fi
+mkdir -p "$build"
+# The watcher is not part of the game's build: made here with the same
+# cross compiler.
+i686-w64-mingw32-g++ -std=c++17 -O2 -Wall -Wextra -Werror -static -I"$root" \
+  -o "$build/gdi_count.exe" tests/wine/gdi_count.cpp -lntdll -lgdi32 -luser32
+
+export WINEPREFIX=$root/build/measure-wine-prefix
+export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+tick=$(getconf CLK_TCK)
+
+game_pid=""
+watch_pid=""
+held_keys=()
+stop_all() {
+  if [ -n "${DISPLAY:-}" ] && [ ${#held_keys[@]} -gt 0 ]; then
+    xdotool keyup "${held_keys[@]}" 2>/dev/null || true
+  fi
+  [ -n "$watch_pid" ] && kill "$watch_pid" 2>/dev/null || true
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  stop_wine_session
+}
+trap stop_all EXIT
+trap 'exit 130' INT TERM
+
+start_private_display
+ensure_wine_prefix
+start_wine_server
+sleep 0.5
+if ! kill -0 "$server_pid" 2>/dev/null; then
+  echo "measure-wine: the prefix has a wine server already" >&2
+  exit 1
+fi
+
+# Wine maps the whole window itself; the settings start afresh, without the
+# first-run notice.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null
+wine reg delete 'HKLM\SOFTWARE\Games\Korvanix' /f </dev/null >/dev/null 2>&1 || true
+wine reg add 'HKLM\SOFTWARE\Games\Korvanix' /v LicenseRead /t REG_DWORD /d 1 /f \
+  </dev/null >/dev/null
+
+# utime + stime of a process, in clock ticks.
+ticks() {
+  awk '{ s = $0; sub(/^.*\) /, "", s); split(s, f, " "); print f[12] + f[13] }' "/proc/$1/stat"
+}
+now() { date +%s.%N; }
+share() { awk -v t="$1" -v s="$2" -v k="$tick" 'BEGIN { printf "%.2f", 100 * t / k / s }'; }
+
+# The processes of this prefix other than the game and the watcher: Wine's
+# own services, started with the prefix.
+wine_helpers() {
+  local p
+  for p in /proc/[0-9]*; do
+    p=${p#/proc/}
+    [ "$p" = "$game_pid" ] && continue
+    [ "$p" = "$server_pid" ] && continue
+    [ "$p" = "$xvfb_pid" ] && continue
+    { tr '\0' '\n' <"/proc/$p/environ"; } 2>/dev/null |
+      grep -qx "WINEPREFIX=$WINEPREFIX" || continue
+    { tr '\0' ' ' <"/proc/$p/cmdline"; } 2>/dev/null | grep -q 'gdi_count' && continue
+    echo "$p"
+  done
+}
+
+cd "$build"
+wine "$exe" </dev/null >"$build/measure-game.log" 2>&1 &
+game_pid=$!
+# The wine loader becomes the program itself: its command line names it.
+command_line() { { tr '\0' ' ' <"/proc/$game_pid/cmdline"; } 2>/dev/null || true; }
+for _ in $(seq 100); do
+  command_line | grep -q 'Korvanix' && break
+  kill -0 "$game_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if ! command_line | grep -q 'Korvanix'; then
+  echo "measure-wine: process $game_pid is not the game:" >&2
+  cat "$build/measure-game.log" >&2
+  exit 1
+fi
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --name '^Korvanix$' 2>/dev/null | head -n 1 || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "measure-wine: no Korvanix window" >&2; exit 1; }
+sleep 3  # past start-up
+
+echo "$(basename "$exe") under $(wine --version), process $game_pid, display $DISPLAY"
+echo "== CPU while the game plays on its own for ${idle} s (frame timer 50 ms)"
+helpers=$(wine_helpers)
+declare -A before
+for p in $helpers; do before[$p]=$(ticks "$p" 2>/dev/null || echo 0); done
+g0=$(ticks "$game_pid"); s0=$(ticks "$server_pid"); x0=$(ticks "$xvfb_pid"); t0=$(now)
+sleep "$idle"
+g1=$(ticks "$game_pid"); s1=$(ticks "$server_pid"); x1=$(ticks "$xvfb_pid"); t1=$(now)
+span=$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')
+h=0
+busy_helpers=""
+for p in $helpers; do
+  d=$(( $(ticks "$p" 2>/dev/null || echo "${before[$p]}") - before[$p] ))
+  h=$((h + d))
+  [ "$d" -gt 0 ] || continue
+  busy_helpers="$busy_helpers $(cat "/proc/$p/comm" 2>/dev/null) $(share "$d" "$span") %,"
+done
+echo "game process:        $(share $((g1 - g0)) "$span") % of one core" \
+  "($((g1 - g0)) ticks in ${span} s)"
+echo "wine server:         $(share $((s1 - s0)) "$span") %"
+echo "Wine's services:     $(share "$h" "$span") %" \
+  "($(echo $helpers | wc -w) processes;${busy_helpers%,})"
+echo "X server (Xvfb):     $(share $((x1 - x0)) "$span") %"
+echo "game + wine server:  $(share $((g1 - g0 + s1 - s0)) "$span") %"
+echo "resident memory:     $(awk '/VmRSS/ { print $2, $3 }' "/proc/$game_pid/status")"
+
+if [ "$busy" = 1 ]; then
+  # Level 12 from F12, then the fire and turn keys held: asteroids, enemy
+  # ships and the debris of every hit on the field.
+  echo "== CPU in a busy game for ${idle} s: level 12 (F12), fire and turn held"
+  xdotool key F12
+  sleep 3
+  held_keys=(space Left)
+  xdotool keydown "${held_keys[@]}"
+  sleep 2
+  g0=$(ticks "$game_pid"); s0=$(ticks "$server_pid"); x0=$(ticks "$xvfb_pid"); t0=$(now)
+  sleep "$idle"
+  g1=$(ticks "$game_pid"); s1=$(ticks "$server_pid"); x1=$(ticks "$xvfb_pid"); t1=$(now)
+  xdotool keyup "${held_keys[@]}"
+  held_keys=()
+  span=$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')
+  echo "game process:        $(share $((g1 - g0)) "$span") % of one core"
+  echo "wine server:         $(share $((s1 - s0)) "$span") %"
+  echo "X server (Xvfb):     $(share $((x1 - x0)) "$span") %"
+fi
+
+[ "$soak" -gt 0 ] || exit 0
+
+controls=(Tab Left Right Down Up space s)
+# F10 is left out: it reaches the window as a system key and opens the
+# system menu, whose keyboard loop then takes the keys that follow.
+others=(F1 F2 F3 F4 F5 F6 F7 F8 F9 F11 F12 plus minus n)
+title() { xdotool getwindowname "$window" 2>/dev/null || echo "?"; }
+wait_title() {
+  local i
+  for i in $(seq 50); do
+    [ "$(title)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+release_keys() {
+  if [ ${#held_keys[@]} -gt 0 ]; then xdotool keyup "${held_keys[@]}"; held_keys=(); fi
+}
+boss_ok=0
+boss_failed=0
+# Esc into boss mode ("Windows Help", minimised) and Esc out again.
+boss_mode() {
+  release_keys
+  xdotool key Escape
+  if ! wait_title "Windows Help"; then
+    echo "boss mode did not start: title \"$(title)\""
+    boss_failed=$((boss_failed + 1))
+    return
+  fi
+  sleep 1
+  xdotool key Escape
+  if wait_title "Korvanix"; then
+    boss_ok=$((boss_ok + 1))
+  else
+    echo "boss mode did not end: title \"$(title)\""
+    boss_failed=$((boss_failed + 1))
+  fi
+}
+
+# Warm-up: every kind of input once, so that what Wine makes once and keeps
+# (pens and bitmaps of the minimised window, caches of its own) is made
+# before the counting starts.
+for key in "${controls[@]}"; do xdotool keydown "$key"; sleep 0.2; xdotool keyup "$key"; done
+for key in F3 plus minus n F1; do xdotool key "$key"; sleep 0.5; done
+boss_mode
+sleep 3
+
+echo "== Soak: ${soak} s of random key input"
+wine "$build/gdi_count.exe" $((soak + 10)) 3000 >"$build/measure-watch.log" 2>&1 &
+watch_pid=$!
+sleep 1
+g0=$(ticks "$game_pid"); s0=$(ticks "$server_pid"); t0=$(now)
+end=$(( $(date +%s) + soak ))
+presses=0
+RANDOM=7
+while [ "$(date +%s)" -lt "$end" ]; do
+  kill -0 "$game_pid" 2>/dev/null || break
+  r=$((RANDOM % 100))
+  if [ $r -lt 70 ]; then
+    # Press or release one of the ship's controls.
+    key=${controls[$((RANDOM % ${#controls[@]}))]}
+    if [[ " ${held_keys[*]} " == *" $key "* ]]; then
+      xdotool keyup "$key"
+      held=()
+      for k in "${held_keys[@]}"; do [ "$k" = "$key" ] || held+=("$k"); done
+      held_keys=("${held[@]}")
+    else
+      xdotool keydown "$key"
+      held_keys+=("$key")
+    fi
+  elif [ $r -lt 97 ]; then
+    xdotool key "${others[$((RANDOM % ${#others[@]}))]}"
+  else
+    boss_mode
+  fi
+  presses=$((presses + 1))
+  sleep "0.$((RANDOM % 4 + 1))"
+done
+release_keys
+g1=$(ticks "$game_pid" 2>/dev/null || echo "$g0"); s1=$(ticks "$server_pid"); t1=$(now)
+span=$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')
+alive=0
+kill -0 "$game_pid" 2>/dev/null && alive=1
+wait "$watch_pid" 2>/dev/null || true
+watch_pid=""
+
+echo "input events: $presses; game alive after the soak: $([ $alive = 1 ] && echo yes || echo NO)"
+echo "CPU during the soak: game $(share $((g1 - g0)) "$span") %," \
+  "wine server $(share $((s1 - s0)) "$span") %"
+echo "boss mode on and off: $boss_ok times, failed $boss_failed"
+awk '
+  /^self-test/ { print "watcher " $0; next }
+  /^t / {
+    n++
+    for (i = 1; i <= NF; i++) {
+      if ($i == "answer") {
+        if ($(i + 1) != "yes") missed++
+        ms = $(i + 2)
+        if (ms > worst) worst = ms
+      }
+      if ($i == "gdi") g[n] = $(i + 1)
+      if ($i == "t") t[n] = $(i + 1)
+    }
+  }
+  END {
+    if (!n) { print "the watcher took no samples"; exit }
+    printf "WM_NULL answered: %d of %d samples, slowest answer %.2f ms\n", n - missed, n, worst
+    # Samples fall at any moment of a frame or paint: the lowest of a
+    # stretch is the count between them.
+    k = int(n / 3); if (k < 1) k = 1
+    a = g[1]; for (i = 1; i <= k; i++) if (g[i] < a) a = g[i]
+    b = g[n]; for (i = n - k + 1; i <= n; i++) if (g[i] < b) b = g[i]
+    lo = g[1]; hi = g[1]
+    for (i = 1; i <= n; i++) { if (g[i] < lo) lo = g[i]; if (g[i] > hi) hi = g[i] }
+    printf "GDI objects held: %d to %d; lowest in the first third %d, in the last third %d: %s\n",
+           lo, hi, a, b, (b > a) ? "GREW" : "no growth"
+    line = "GDI objects over time:"
+    step = int(n / 10); if (step < 1) step = 1
+    for (i = 1; i <= n; i += step) line = line sprintf(" %ds:%d", t[i], g[i])
+    print line
+    printf "verdict %d %d %d\n", n, missed, (b > a) ? 1 : 0
+  }' "$build/measure-watch.log" >"$build/measure-summary.log"
+grep -v '^verdict' "$build/measure-summary.log"
+read -r _ samples missed grew < <(grep '^verdict' "$build/measure-summary.log" || echo "verdict 0 0 0")
+problems=()
+[ $alive = 1 ] || problems+=("the game ended during the soak")
+[ "$samples" -gt 0 ] || problems+=("the watcher took no samples")
+[ "$missed" = 0 ] || problems+=("$missed WM_NULL unanswered")
+[ "$grew" = 0 ] || problems+=("the GDI count grew")
+[ $boss_failed = 0 ] || problems+=("boss mode failed $boss_failed times")
+
+if [ $alive = 1 ]; then
+  wine "$build/gdi_count.exe" --close >/dev/null 2>&1 || true
+  code=0
+  for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$game_pid" 2>/dev/null; then
+    echo "the game did not end after WM_CLOSE"
+    problems+=("no end after WM_CLOSE")
+  else
+    wait "$game_pid" || code=$?
+    echo "exit code after WM_CLOSE: $code"
+    [ "$code" = 0 ] || problems+=("exit code $code")
+  fi
+  game_pid=""
+fi
+if [ ${#problems[@]} -gt 0 ]; then
+  printf 'soak FAILED: %s\n' "$(IFS=';'; echo "${problems[*]}")"
+  exit 1
+fi
+echo "soak passed"
