@@ -1,5 +1,5 @@
-// What the benchmarks share: the random play of the soak test as a script,
-// and snapshots of the whole game state, so that a benchmark can replay one
+// What the benchmarks share: random play until the pool is full, and
+// snapshots of the whole game state, so that a benchmark can replay one
 // frame of a real game as often as it likes.
 #pragma once
 
@@ -10,7 +10,6 @@
 #include "shell/sim_options.h"
 #include "tests/support/random_script.h"
 #include "world/object.h"
-
 
 // Every piece of state a frame reads or writes, the held keys included.
 // The framebuffer is not kept: a frame costs the same whatever it covers.
