@@ -29,6 +29,10 @@ int WriteHeadlessBmp(const char* path);
 void SetKeyDown(int virtualKey, int down);
 void ReleaseAllKeys();
 
+// Whether the game window counts as active (1, as it always does unless a
+// test says otherwise).
+void SetHeadlessActive(int active);
+
 // The virtual clock: MillisecondTicks() is tickBase + now.
 void SetHeadlessTickBase(uint32_t base);
 void SetHeadlessTime(uint64_t nowMs);
@@ -44,6 +48,7 @@ int NextDueBannerTimer();
 // Window state as boss mode leaves it.
 const char* HeadlessWindowTitle();
 int HeadlessWindowMinimized();
+int HeadlessBossIcon();
 
 // Settings table: text or 32-bit values stored under a subkey ("" for the
 // main key). Start-up only.

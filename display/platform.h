@@ -69,6 +69,11 @@ void DrawStatusTiles(GameWindow* window, const StatusTile* tiles, int count);
 // Nonzero while the virtual key is down at the moment of the call.
 int KeyIsDown(int virtualKey);
 
+// Nonzero while the game window is the one the player works in (the
+// active window): the controls are read only then, so that keys typed into
+// another program do not fly the ship.
+int GameIsActive(GameWindow* window);
+
 // Timer by id: one tick per period on the game's thread until stopped.
 // Starting a running timer again restarts its period.
 void StartTimer(GameWindow* window, int id, uint32_t periodMs);
@@ -79,6 +84,8 @@ uint32_t MillisecondTicks();
 
 // Window actions of boss mode.
 void SetWindowTitle(GameWindow* window, const char* title);
+// The boss picture as the window's own icon (shown), or no icon of its own.
+void ShowBossIcon(GameWindow* window, int shown);
 void ShowMinimizedNoActivate(GameWindow* window);
 void RestoreWindow(GameWindow* window);
 void InvalidateClient(GameWindow* window);

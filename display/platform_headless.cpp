@@ -13,6 +13,8 @@ struct GameWindow {
   int32_t width, height;
   char title[64];
   int minimized;
+  int bossIcon;
+  int active;
 };
 
 // One axis of the mapping, set up once per surface so that a point costs a
@@ -36,7 +38,7 @@ struct Surface {
   int visible;           // 0 for an empty client or a rejected mapping
 };
 
-static GameWindow window = {640, 480, "Korvanix", 0};
+static GameWindow window = {640, 480, "Korvanix", 0, 0, 1};
 static Surface surface;
 static std::vector<uint8_t> framebuffer(640 * 480);
 static uint8_t keys[256];
@@ -269,6 +271,9 @@ void SetKeyDown(int virtualKey, int down) {
 }
 void ReleaseAllKeys() { memset(keys, 0, sizeof keys); }
 
+int GameIsActive(GameWindow* w) { return w->active; }
+void SetHeadlessActive(int active) { window.active = active; }
+
 uint32_t MillisecondTicks() { return tickBase + (uint32_t)now; }
 void SetHeadlessTickBase(uint32_t base) { tickBase = base; }
 void SetHeadlessTime(uint64_t nowMs) { now = nowMs; }
@@ -299,12 +304,14 @@ int NextDueBannerTimer() {
 void SetWindowTitle(GameWindow* w, const char* title) {
   snprintf(w->title, sizeof w->title, "%s", title);
 }
+void ShowBossIcon(GameWindow* w, int shown) { w->bossIcon = shown; }
 void ShowMinimizedNoActivate(GameWindow* w) { w->minimized = 1; }
 void RestoreWindow(GameWindow* w) { w->minimized = 0; }
 void InvalidateClient(GameWindow*) {}
 int WindowIsMinimized(GameWindow* w) { return w->minimized; }
 const char* HeadlessWindowTitle() { return window.title; }
 int HeadlessWindowMinimized() { return window.minimized; }
+int HeadlessBossIcon() { return window.bossIcon; }
 
 // The palette, pens and tiles: the default colours; nothing else to make.
 int LoadPalette() {

@@ -68,6 +68,10 @@ void ClearClientToBlack(GameWindow* window) {
 
 int KeyIsDown(int virtualKey) { return (GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
 
+// The asynchronous key state is the whole desktop's: only the active game
+// window may read it.
+int GameIsActive(GameWindow* window) { return window && GetForegroundWindow() == Hwnd(window); }
+
 void StartTimer(GameWindow* window, int id, uint32_t periodMs) {
   SetTimer(Hwnd(window), (UINT_PTR)id, periodMs, nullptr);
 }
@@ -77,6 +81,7 @@ void StopTimer(GameWindow* window, int id) { KillTimer(Hwnd(window), (UINT_PTR)i
 uint32_t MillisecondTicks() { return GetTickCount(); }
 
 void SetWindowTitle(GameWindow* window, const char* title) { SetWindowTextA(Hwnd(window), title); }
+
 
 void ShowMinimizedNoActivate(GameWindow* window) { ShowWindow(Hwnd(window), SW_SHOWMINNOACTIVE); }
 

@@ -16,6 +16,11 @@ int32_t fireDelay;
 
 int32_t keyShield = 9, keyClockwise = 37, keyCtrClockwise = 39, keyThrust = 40,
         keyRevThrust = 38, keyFire = 32, keyBomb = 83;
+uint32_t heldControls;
+
+// Each control's binding, in the order of its bit.
+static int32_t* const controlKeys[] = {&keyShield, &keyClockwise, &keyCtrClockwise, &keyThrust,
+                                       &keyRevThrust, &keyFire, &keyBomb};
 
 enum {
   SHIELD_FRAMES = 15,
@@ -36,6 +41,17 @@ enum {
 
 static int32_t Random(int32_t n) { return (int32_t)RandomBelow(n); }
 
+void SampleControls(GameWindow* window) {
+  uint32_t held = 0;
+  if (GameIsActive(window)) {
+    for (uint32_t i = 0; i < sizeof controlKeys / sizeof controlKeys[0]; i++)
+      if (KeyIsDown(*controlKeys[i])) held |= 1u << i;
+  }
+  heldControls = held;
+}
+
+static int Held(uint32_t control) { return (heldControls & control) != 0; }
+
 // Counts a raised shield down, or raises one from the charges left.
 static void ControlShield() {
   if (shieldTime > 0) {
@@ -43,7 +59,7 @@ static void ControlShield() {
     if (shieldTime == 0) ship->color = (uint8_t)LivesColor(ship->life);
     return;
   }
-  if (!KeyIsDown(keyShield) || shields <= 0) return;
+  if (!Held(CONTROL_SHIELD) || shields <= 0) return;
   shields--;
   shieldTime = SHIELD_FRAMES;
   ship->color = shields > 0 ? SHIELD_COLOR : LAST_SHIELD_COLOR;
@@ -66,7 +82,7 @@ static void ControlBomb(Surface* surface) {
     }
     return;
   }
-  if (bombs == 0 || !KeyIsDown(keyBomb)) return;
+  if (bombs == 0 || !Held(CONTROL_BOMB)) return;
   bombTime = BOMB_FRAMES;
   bombs--;
 }
@@ -76,7 +92,7 @@ static void ControlFire() {
     fireDelay--;
     return;
   }
-  if (!KeyIsDown(keyFire)) return;
+  if (!Held(CONTROL_FIRE)) return;
   FireShot();
   fireDelay = FIRE_PAUSE;  // also when the pool had no record for the shot
 }
@@ -86,10 +102,10 @@ void UpdateShip(Surface* surface) {
   ControlShield();
   ControlBomb(surface);
   // The y axis points up, so a growing heading turns the nose to the left.
-  if (KeyIsDown(keyClockwise)) ship->spin += TURN_STEP;
-  if (KeyIsDown(keyCtrClockwise)) ship->spin -= TURN_STEP;
-  if (KeyIsDown(keyThrust)) ApplyThrust(0, THRUST_FORCE);
-  if (KeyIsDown(keyRevThrust)) ApplyThrust(REVERSE, THRUST_FORCE);
+  if (Held(CONTROL_CLOCKWISE)) ship->spin += TURN_STEP;
+  if (Held(CONTROL_CTR_CLOCKWISE)) ship->spin -= TURN_STEP;
+  if (Held(CONTROL_THRUST)) ApplyThrust(0, THRUST_FORCE);
+  if (Held(CONTROL_REV_THRUST)) ApplyThrust(REVERSE, THRUST_FORCE);
   ControlFire();
   StepObject(surface, ship);
   ship->spin /= 2;  // truncating, so both directions die away alike

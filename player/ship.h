@@ -14,6 +14,23 @@ extern int32_t fireDelay;   // frames before Fire is looked at again
 extern int32_t keyShield, keyClockwise, keyCtrClockwise, keyThrust, keyRevThrust, keyFire,
     keyBomb;
 
+// The seven controls as this frame reads them, one bit each; the frame
+// reads the key state once, before anything else runs (SampleControls).
+enum {
+  CONTROL_SHIELD = 1 << 0,
+  CONTROL_CLOCKWISE = 1 << 1,
+  CONTROL_CTR_CLOCKWISE = 1 << 2,
+  CONTROL_THRUST = 1 << 3,
+  CONTROL_REV_THRUST = 1 << 4,
+  CONTROL_FIRE = 1 << 5,
+  CONTROL_BOMB = 1 << 6,
+};
+extern uint32_t heldControls;
+
+// Reads the key of each control, while the game window is active; with
+// another window active no control is held.
+void SampleControls(GameWindow* window);
+
 // The ship's control and drawing, first of all updaters each frame.
 void UpdateShip(Surface* surface);
 

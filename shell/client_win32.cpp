@@ -1,5 +1,6 @@
-// The client area's painting and erasing on Windows. Outside boss mode the
-// paint draws nothing: the next frame draws the field on the erased black.
+// The client area's painting and erasing on Windows, and the boss picture
+// as the window's icon. Outside boss mode the paint draws nothing: the next
+// frame draws the field on the erased black.
 #include "shell/client_win32.h"
 
 #include "display/graphics_win32.h"
@@ -33,4 +34,20 @@ LRESULT EraseClient(HWND window, HDC dc) {
   FillRect(dc, &client, brush);
   DeleteObject(brush);
   return 1;
+}
+
+// Where the platform shows a window's icon (the minimised window's caption,
+// the task bar), the question mark goes with the title "Windows Help". The
+// icons are shared resources: loading them again makes nothing new.
+void ShowBossIcon(GameWindow* window, int shown) {
+  HICON big = nullptr, small = nullptr;
+  if (shown) {
+    big = LoadIconA(appInstance, MAKEINTRESOURCEA(BOSS_ICON));
+    small = (HICON)LoadImageA(appInstance, MAKEINTRESOURCEA(BOSS_ICON), IMAGE_ICON,
+                              GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
+                              LR_SHARED);
+  }
+  HWND hwnd = reinterpret_cast<HWND>(window);
+  SendMessageA(hwnd, WM_SETICON, ICON_BIG, (LPARAM)big);
+  SendMessageA(hwnd, WM_SETICON, ICON_SMALL, (LPARAM)small);
 }

@@ -2,6 +2,7 @@
 // simulator.
 #include "shell/commands.h"
 
+#include "player/ship.h"
 #include "world/banner.h"
 #include "world/frame.h"
 #include "world/progress.h"
@@ -11,7 +12,7 @@ int32_t bossMode;
 const char bossTitle[] = "Windows Help";
 
 enum { VK_TAB_CODE = 9, VK_ESC_CODE = 27, VK_SPACE_CODE = 32, VK_F1_CODE = 112,
-       VK_F12_CODE = 123 };
+       VK_F10_CODE = 121, VK_F12_CODE = 123 };
 
 void OnCreate(GameWindow* window) {
   StartPlay();
@@ -55,11 +56,19 @@ int OnChar(GameWindow* window, uint32_t character) {
   return 1;
 }
 
-int OnSystemKey(GameWindow*, int isKeyDown, uint32_t code, int withAlt) {
+int OnSystemKey(GameWindow* window, int message, uint32_t code, int withAlt) {
   if (withAlt) return 0;
+  // F10 comes as a system key: its key-down chooses level 10 as the other
+  // F-keys do, and its key-up is swallowed too, or the platform enters menu
+  // mode and the keys that follow go to the menu. It makes no character; a
+  // system character 121 is the letter "y".
+  if (code == VK_F10_CODE && message != SYSTEM_CHAR) {
+    if (message == SYSTEM_KEY_DOWN) OnKeyDown(window, code);
+    return 1;
+  }
   if (code == VK_TAB_CODE || code == VK_SPACE_CODE) return 1;
   if (code != VK_ESC_CODE) return 0;
-  if (isKeyDown) SetBossMode(1);
+  if (message == SYSTEM_KEY_DOWN) SetBossMode(1);
   return 1;
 }
 
@@ -77,6 +86,7 @@ int OnSystemCommand(GameWindow* window, uint32_t id) {
 
 void OnTimer(GameWindow* window, uint32_t id) {
   if (id == FRAME_TIMER) {
+    SampleControls(window);  // the frame's one look at the keys
     DrawStatusLine(window);
     RunFrame(window);
   } else if (id == BANNER_TIMER || id == SHORT_BANNER_TIMER) {
@@ -89,6 +99,7 @@ void SetBossMode(int on) {
     bossMode = 1;
     StopTimer(mainWindow, FRAME_TIMER);
     SetWindowTitle(mainWindow, bossTitle);
+    ShowBossIcon(mainWindow, 1);
     ShowMinimizedNoActivate(mainWindow);
     InvalidateClient(mainWindow);
     return;
@@ -96,6 +107,7 @@ void SetBossMode(int on) {
   if (!bossMode) return;
   bossMode = 0;
   SetWindowTitle(mainWindow, appName);
+  ShowBossIcon(mainWindow, 0);
   if (on) RestoreWindow(mainWindow);
   StartTimer(mainWindow, FRAME_TIMER, (uint32_t)frameDelay);
 }

@@ -16,10 +16,14 @@ extern const char bossTitle[];  // "Windows Help"
 // The window's creation: play starts and frame timer 1 runs.
 void OnCreate(GameWindow* window);
 
+// The three system-key messages: a key going down or up (the code is a
+// virtual key) and a character (the code is a character code).
+enum { SYSTEM_KEY_DOWN = 0, SYSTEM_KEY_UP = 1, SYSTEM_CHAR = 2 };
+
 // Each returns 1 when the message was consumed, 0 for default handling.
 int OnKeyDown(GameWindow* window, uint32_t virtualKey);
 int OnChar(GameWindow* window, uint32_t character);
-int OnSystemKey(GameWindow* window, int isKeyDown, uint32_t code, int withAlt);
+int OnSystemKey(GameWindow* window, int message, uint32_t code, int withAlt);
 int OnSystemCommand(GameWindow* window, uint32_t id);
 
 // Timer 1 runs a frame; timers 2 and 3 end a banner; other ids do nothing.

@@ -144,8 +144,11 @@ static LRESULT OnQueryOpen(HWND window, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(window, WM_QUERYOPEN, wParam, lParam);
 }
 
-// The platform's own frame painting never runs.
-static LRESULT OnFramePaint(HWND window) {
+// The game paints its own frame; a minimised window (the boss disguise
+// among them) has the platform's own caption, title and icon, or the
+// disguise would show the game's stale caption.
+static LRESULT OnFramePaint(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (IsIconic(window)) return DefWindowProcA(window, message, wParam, lParam);
   PaintFrame(window);
   return 1;
 }
@@ -171,8 +174,10 @@ static LRESULT OnCharMessage(HWND window, WPARAM wParam, LPARAM lParam) {
 
 static LRESULT OnSystemKeyMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   int withAlt = (int)((lParam >> 29) & 1);
-  if (OnSystemKey(AsGameWindow(window), message == WM_SYSKEYDOWN, (uint32_t)wParam, withAlt))
-    return 0;
+  int kind = message == WM_SYSKEYDOWN ? SYSTEM_KEY_DOWN
+             : message == WM_SYSKEYUP ? SYSTEM_KEY_UP
+                                      : SYSTEM_CHAR;
+  if (OnSystemKey(AsGameWindow(window), kind, (uint32_t)wParam, withAlt)) return 0;
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -202,7 +207,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       return EraseClient(window, reinterpret_cast<HDC>(wParam));
     case WM_NCPAINT:
     case WM_NCACTIVATE:
-      return OnFramePaint(window);
+      return OnFramePaint(window, message, wParam, lParam);
     case WM_KEYDOWN:
       return OnKeyDownMessage(window, wParam, lParam);
     case WM_CHAR:

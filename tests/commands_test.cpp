@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "display/headless.h"
+#include "player/ship.h"
 #include "shell/commands.h"
 #include "shell/sim_run.h"
 #include "tests/support/game_state.h"
@@ -22,22 +23,36 @@ class Commands : public ::testing::Test {
 };
 
 TEST_F(Commands, SystemKeysWithoutAlt) {
+  enum { DOWN = SYSTEM_KEY_DOWN, UP = SYSTEM_KEY_UP, CHAR = SYSTEM_CHAR };
   struct Case {
-    int keyDown;
+    int message;
     uint32_t code;
-    int withAlt, consumed, boss;
+    int withAlt, consumed, boss, level;  // level 1 unless F10 chose level 10
   };
   const Case cases[] = {
-      {1, 9, 0, 1, 0},   {0, 9, 0, 1, 0},  {1, 32, 0, 1, 0}, {1, 9, 1, 0, 0},   // Tab, Space; Alt+Tab
-      {0, 27, 0, 1, 0},  {1, 27, 1, 0, 0},  {1, 121, 0, 0, 0},                  // Esc up; Alt+Esc; F10
-      {1, 27, 0, 1, 1},                                                          // Esc down: boss
+      {DOWN, 9, 0, 1, 0, 1},   {UP, 9, 0, 1, 0, 1},   {DOWN, 32, 0, 1, 0, 1},  // Tab, Space
+      {DOWN, 9, 1, 0, 0, 1},   {CHAR, 32, 0, 1, 0, 1},                         // Alt+Tab
+      {UP, 27, 0, 1, 0, 1},    {CHAR, 27, 0, 1, 0, 1},  {DOWN, 27, 1, 0, 0, 1},  // Alt+Esc
+      {DOWN, 27, 0, 1, 1, 1},                                                   // Esc: boss
+      {DOWN, 121, 0, 1, 0, 10}, {UP, 121, 0, 1, 0, 1},                          // F10
+      {DOWN, 121, 1, 0, 0, 1}, {UP, 121, 1, 0, 0, 1},                           // Alt+F10
+      {CHAR, 121, 0, 0, 0, 1},                                                  // "y"
+      {DOWN, 120, 0, 0, 0, 1}, {DOWN, 65, 0, 0, 0, 1},                          // F9, A
   };
   for (const Case& c : cases) {
     SetUp();
-    EXPECT_EQ(OnSystemKey(mainWindow, c.keyDown, c.code, c.withAlt), c.consumed) << c.code;
+    EXPECT_EQ(OnSystemKey(mainWindow, c.message, c.code, c.withAlt), c.consumed) << c.code;
     EXPECT_EQ(bossMode, c.boss) << c.code;
-    EXPECT_EQ(level, 1) << "F10 as a system key chooses no level";
+    // level is the chosen one minus 1 until the banner ends
+    EXPECT_EQ(level + (c.level == 10 ? 1 : 0), c.level) << c.code;
+    EXPECT_EQ(bannerActive, c.level == 10 ? 1 : 0) << c.code;
   }
+}
+
+TEST_F(Commands, SystemF10WaitsForAPendingBanner) {
+  ASSERT_EQ(OnKeyDown(mainWindow, 116), 1);  // F5: its banner is pending
+  EXPECT_EQ(OnSystemKey(mainWindow, SYSTEM_KEY_DOWN, 121, 0), 1);
+  EXPECT_EQ(level, 4);
 }
 
 TEST_F(Commands, EscTogglesBossModeAndTheFrameTimer) {
@@ -46,9 +61,11 @@ TEST_F(Commands, EscTogglesBossModeAndTheFrameTimer) {
   EXPECT_EQ(bossMode, 1);
   EXPECT_STREQ(HeadlessWindowTitle(), "Windows Help");
   EXPECT_EQ(HeadlessWindowMinimized(), 1);
+  EXPECT_EQ(HeadlessBossIcon(), 1);
   EXPECT_EQ(HeadlessTimerRunning(FRAME_TIMER), 0);
   EXPECT_EQ(OnChar(mainWindow, 27), 1);
   EXPECT_EQ(bossMode, 0);
+  EXPECT_EQ(HeadlessBossIcon(), 0);
   EXPECT_STREQ(HeadlessWindowTitle(), "Korvanix");
   EXPECT_EQ(HeadlessWindowMinimized(), 0);
   EXPECT_EQ(HeadlessTimerRunning(FRAME_TIMER), 1);
@@ -61,6 +78,7 @@ TEST_F(Commands, OpeningTheWindowLeavesBossModeWithoutRestoring) {
   SetBossMode(1);
   SetBossMode(0);  // as when the user opens the minimised window
   EXPECT_EQ(bossMode, 0);
+  EXPECT_EQ(HeadlessBossIcon(), 0);
   EXPECT_STREQ(HeadlessWindowTitle(), "Korvanix");
   EXPECT_EQ(HeadlessWindowMinimized(), 1);  // the platform's own opening restores it
   EXPECT_EQ(HeadlessTimerRunning(FRAME_TIMER), 1);
@@ -104,4 +122,28 @@ TEST_F(Commands, TimersOtherThanTheGamesDoNothing) {
   EXPECT_EQ(letterList.head->life, life);
   OnTimer(mainWindow, FRAME_TIMER);
   EXPECT_EQ(letterList.head->life, life - 1);
+}
+
+// Keys typed into another program are no controls: the frames run on, but
+// the ship reads none of its keys until the game window is active again.
+TEST_F(Commands, ControlsAreReadOnlyWhileTheWindowIsActive) {
+  SetKeyDown(9, 1);   // Shield
+  SetKeyDown(83, 1);  // Bomb
+  SetKeyDown(32, 1);  // Fire
+  SetHeadlessActive(0);
+  int32_t life = letterList.head->life;
+  for (int frame = 0; frame < 31; frame++) OnTimer(mainWindow, FRAME_TIMER);
+  EXPECT_EQ(letterList.head->life, life - 31) << "the frames ran";
+  EXPECT_EQ(heldControls, 0u);
+  EXPECT_EQ(shieldTime, 0);  // the start's protection ran out: the key could act
+  EXPECT_EQ(shields, 3);
+  EXPECT_EQ(bombs, 3);
+  EXPECT_EQ(shotList.head, nullptr);
+
+  SetHeadlessActive(1);
+  OnTimer(mainWindow, FRAME_TIMER);
+  EXPECT_EQ(heldControls, (uint32_t)(CONTROL_SHIELD | CONTROL_BOMB | CONTROL_FIRE));
+  EXPECT_EQ(shields, 2);
+  EXPECT_EQ(bombs, 2);
+  EXPECT_NE(shotList.head, nullptr);
 }

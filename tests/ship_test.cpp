@@ -34,9 +34,11 @@ class Ship : public ::testing::Test {
   }
   void TearDown() override { CloseSurface(HeadlessWindow(), surface); }
 
+  // The keys held from the next frame on, as the frame reads them.
   static void Hold(std::initializer_list<int> keys) {
     ReleaseAllKeys();
     for (int key : keys) SetKeyDown(key, 1);
+    SampleControls(HeadlessWindow());
   }
   // Takes a record from the pool and puts it on a list as a live opponent.
   static GameObject* Spawn(ObjectList* list, int32_t x, int32_t y) {

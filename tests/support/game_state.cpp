@@ -28,6 +28,7 @@ void ResetGameState() {
   level = score = highScore = lastLifeScore = 0;
   bannerActive = enemyCount = 0;
   shields = shieldTime = bombs = bombTime = fireDelay = 0;
+  heldControls = 0;
   shotBox = {32767, 32767, 32767, 32767};
   prizeCountdown = 1000;
   gunshipCountdown = 200;
@@ -37,7 +38,9 @@ void ResetGameState() {
   mainWindow = HeadlessWindow();
   SetWindowTitle(mainWindow, "Korvanix");
   RestoreWindow(mainWindow);
+  ShowBossIcon(mainWindow, 0);
   ReleaseAllKeys();
+  SetHeadlessActive(1);
   SetHeadlessTime(0);
   SetHeadlessTickBase(0);
   for (int id = 0; id < 8; id++) StopTimer(mainWindow, id);

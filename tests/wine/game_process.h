@@ -294,17 +294,21 @@ inline Picture GameBitmap(int resource) {
 
 // Whether the picture shows the expected one with its top-left at (x, y),
 // in every pixel that is on the screen (a maximised window's top rows are
-// not); at least half of it must be.
+// not); at least half of it must be. Pixels of the expected picture that
+// are OFF_SCREEN are transparent: they match anything.
 inline int ShowsAt(const Picture& shown, const Picture& expected, int x, int y) {
-  int compared = 0;
+  int compared = 0, wanted = 0;
   for (int j = 0; j < expected.height; j++)
     for (int i = 0; i < expected.width; i++) {
+      uint32_t want = expected.At(i, j);
+      if (want == OFF_SCREEN) continue;
+      wanted++;
       uint32_t pixel = shown.At(x + i, y + j);
       if (pixel == OFF_SCREEN) continue;
-      if (pixel != expected.At(i, j)) return 0;
+      if (pixel != want) return 0;
       compared++;
     }
-  return expected.width > 0 && 2 * compared >= expected.width * expected.height;
+  return wanted > 0 && 2 * compared >= wanted;
 }
 
 // Writes the picture as a 32-bit BMP file.
@@ -376,3 +380,111 @@ inline void RepaintFrame(HWND window) {
 // the groups, the normal size, the first level and score digits.
 static const int fixedCells[] = {0, 1, 3, 4, 5, 6, 7, 8, 9, 16};
 static const int fixedCodes[] = {52, 54, 50, 67, 50, 54, 50, 65, 54, 50};
+
+// ---- The status line, read cell by cell ----
+
+enum { CELL_LEVEL = 1, CELL_SIZE_SIGN = 5, CELL_SIZE_DIGIT = 6, CELL_SCORE = 9, CELL_LIVES = 17,
+       CELL_SHIELDS = 22, CELL_BOMBS = 27, CELL_COUNT = 32 };
+enum { TILE_FIRST = 50, TILE_LAST = 69, TILE_BLANK = 50, TILE_DIGIT0 = 54, TILE_MORE = 64,
+       TILE_PLUS = 69 };
+
+// What the status line shows: the tile code in each cell, 0 where no tile
+// matches (not drawn yet, or covered).
+struct Status {
+  int codes[CELL_COUNT];
+  int Digits(int first, int count) const {
+    int value = 0;
+    for (int i = first; i < first + count; i++) {
+      if (codes[i] < TILE_DIGIT0 || codes[i] > TILE_DIGIT0 + 9) return -1;
+      value = value * 10 + codes[i] - TILE_DIGIT0;
+    }
+    return value;
+  }
+  int Level() const { return Digits(CELL_LEVEL, 2); }
+  int Score() const { return Digits(CELL_SCORE, 7); }
+  // A five-cell count group: the tiles, then blanks; -1 if it reads otherwise.
+  int Count(int first, int code) const {
+    int n = 0;
+    while (n < 5 && codes[first + n] == code) n++;
+    if (n == 4 && codes[first + 4] == TILE_MORE) return 6;
+    for (int i = first + n; i < first + 5; i++)
+      if (codes[i] != TILE_BLANK) return -1;
+    return n;
+  }
+  int Lives() const { return Count(CELL_LIVES, 53); }
+  int Shields() const { return Count(CELL_SHIELDS, 66); }
+  int Bombs() const { return Count(CELL_BOMBS, 51); }
+};
+
+// The game's tile pictures, codes 50 to 69, loaded once.
+inline const std::vector<Picture>& GameTiles() {
+  static std::vector<Picture> tiles;
+  if (tiles.empty())
+    for (int code = TILE_FIRST; code <= TILE_LAST; code++) tiles.push_back(GameBitmap(code));
+  return tiles;
+}
+
+inline Status ReadStatus(HWND window) {
+  const std::vector<Picture>& tiles = GameTiles();
+  Picture shown = CaptureWindow(window);
+  POINT origin = StatusOrigin(SystemFrameSizes());
+  Status status = {};
+  for (int cell = 0; cell < CELL_COUNT; cell++)
+    for (int code = TILE_FIRST; code <= TILE_LAST && !status.codes[cell]; code++)
+      if (ShowsAt(shown, tiles[code - TILE_FIRST], origin.x + 16 * cell, origin.y))
+        status.codes[cell] = code;
+  return status;
+}
+
+inline void PrintStatus(const Status& status) {
+  printf("status cells:");
+  for (int code : status.codes) printf(" %d", code);
+  printf("\n");
+}
+
+// Polls the status line for up to `milliseconds` until `shows` holds.
+template <typename Test>
+inline int WaitForStatus(HWND window, int milliseconds, Test shows, Status* last = nullptr) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    Status status = ReadStatus(window);
+    if (last) *last = status;
+    if (shows(status)) return 1;
+    if (GetTickCount() - start > (DWORD)milliseconds) return 0;
+    Sleep(50);
+  }
+}
+
+// One key going down or up, as the keyboard driver reports it.
+inline void SendKey(WORD virtualKey, int down) {
+  INPUT input = {};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = virtualKey;
+  input.ki.wScan = (WORD)MapVirtualKeyA(virtualKey, 0);
+  input.ki.dwFlags = (down ? 0 : KEYEVENTF_KEYUP) |
+                     (virtualKey == VK_LEFT ? KEYEVENTF_EXTENDEDKEY : 0);
+  SendInput(1, &input, sizeof input);
+}
+
+// Holds Space and Left for up to twenty seconds until the score grows
+// between two readings that show the same lives: points from the shots.
+// (An asteroid that crashes into the ship scores too, but takes a life in
+// the same frame.) Returns the score then, or -1.
+inline int FireWhileTurning(HWND window) {
+  SendKey(VK_SPACE, 1);
+  SendKey(VK_LEFT, 1);
+  Status before = ReadStatus(window);
+  int scored = -1;
+  DWORD start = GetTickCount();
+  while (scored < 0 && GetTickCount() - start < 20000) {
+    Sleep(100);
+    Status now = ReadStatus(window);
+    int score = now.Score(), lives = now.Lives();
+    if (score < 0 || lives < 0) continue;  // a reading between two draws
+    if (score > before.Score() && before.Score() >= 0 && lives == before.Lives()) scored = score;
+    before = now;
+  }
+  SendKey(VK_LEFT, 0);
+  SendKey(VK_SPACE, 0);
+  return scored;
+}

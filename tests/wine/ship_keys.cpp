@@ -6,86 +6,9 @@
 // smartbomb (one bomb fewer). The field is zoomed in all the way
 // ("FieldSize" 8) so that the shots reach across most of it and an asteroid
 // comes into their range within seconds, wherever the level's asteroids
-// happened to start.
+// happened to start. Last, Tab and S held while a window of this program
+// is the active one reach no control of the game.
 #include "tests/wine/game_process.h"
-
-enum { CELL_LEVEL = 1, CELL_SIZE_SIGN = 5, CELL_SIZE_DIGIT = 6, CELL_SCORE = 9, CELL_LIVES = 17,
-       CELL_SHIELDS = 22, CELL_BOMBS = 27, CELL_COUNT = 32 };
-enum { TILE_FIRST = 50, TILE_LAST = 69, TILE_BLANK = 50, TILE_DIGIT0 = 54, TILE_MORE = 64,
-       TILE_PLUS = 69 };
-
-// What the status line shows: the tile code in each cell, 0 where no tile
-// matches (not drawn yet, or covered).
-struct Status {
-  int codes[CELL_COUNT];
-  int Digits(int first, int count) const {
-    int value = 0;
-    for (int i = first; i < first + count; i++) {
-      if (codes[i] < TILE_DIGIT0 || codes[i] > TILE_DIGIT0 + 9) return -1;
-      value = value * 10 + codes[i] - TILE_DIGIT0;
-    }
-    return value;
-  }
-  int Level() const { return Digits(CELL_LEVEL, 2); }
-  int Score() const { return Digits(CELL_SCORE, 7); }
-  // A five-cell count group: the tiles, then blanks; -1 if it reads otherwise.
-  int Count(int first, int code) const {
-    int n = 0;
-    while (n < 5 && codes[first + n] == code) n++;
-    if (n == 4 && codes[first + 4] == TILE_MORE) return 6;
-    for (int i = first + n; i < first + 5; i++)
-      if (codes[i] != TILE_BLANK) return -1;
-    return n;
-  }
-  int Lives() const { return Count(CELL_LIVES, 53); }
-  int Shields() const { return Count(CELL_SHIELDS, 66); }
-  int Bombs() const { return Count(CELL_BOMBS, 51); }
-};
-
-static std::vector<Picture> tiles;
-
-static Status ReadStatus(HWND window) {
-  if (tiles.empty())
-    for (int code = TILE_FIRST; code <= TILE_LAST; code++) tiles.push_back(GameBitmap(code));
-  Picture shown = CaptureWindow(window);
-  POINT origin = StatusOrigin(SystemFrameSizes());
-  Status status = {};
-  for (int cell = 0; cell < CELL_COUNT; cell++)
-    for (int code = TILE_FIRST; code <= TILE_LAST && !status.codes[cell]; code++)
-      if (ShowsAt(shown, tiles[code - TILE_FIRST], origin.x + 16 * cell, origin.y))
-        status.codes[cell] = code;
-  return status;
-}
-
-static void PrintStatus(const Status& status) {
-  printf("status cells:");
-  for (int code : status.codes) printf(" %d", code);
-  printf("\n");
-}
-
-// Polls the status line for up to `milliseconds` until `shows` holds.
-template <typename Test>
-static int WaitForStatus(HWND window, int milliseconds, Test shows, Status* last = nullptr) {
-  DWORD start = GetTickCount();
-  for (;;) {
-    Status status = ReadStatus(window);
-    if (last) *last = status;
-    if (shows(status)) return 1;
-    if (GetTickCount() - start > (DWORD)milliseconds) return 0;
-    Sleep(50);
-  }
-}
-
-// One key going down or up, as the keyboard driver reports it.
-static void SendKey(WORD virtualKey, int down) {
-  INPUT input = {};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = virtualKey;
-  input.ki.wScan = (WORD)MapVirtualKeyA(virtualKey, 0);
-  input.ki.dwFlags = (down ? 0 : KEYEVENTF_KEYUP) |
-                     (virtualKey == VK_LEFT ? KEYEVENTF_EXTENDEDKEY : 0);
-  SendInput(1, &input, sizeof input);
-}
 
 static const WORD usedKeys[] = {VK_TAB, 'S', VK_SPACE, VK_LEFT};
 
@@ -105,27 +28,55 @@ static int PressUntil(HWND window, WORD key, Test shows) {
   return shown;
 }
 
-// Holds Space and Left for up to twenty seconds until the score grows
-// between two readings that show the same lives: points from the shots.
-// (An asteroid that crashes into the ship scores too, but takes a life in
-// the same frame.) Returns the score then, or -1.
-static int FireWhileTurning(HWND window) {
-  SendKey(VK_SPACE, 1);
-  SendKey(VK_LEFT, 1);
-  Status before = ReadStatus(window);
-  int scored = -1;
-  DWORD start = GetTickCount();
-  while (scored < 0 && GetTickCount() - start < 20000) {
-    Sleep(100);
-    Status now = ReadStatus(window);
-    int score = now.Score(), lives = now.Lives();
-    if (score < 0 || lives < 0) continue;  // a reading between two draws
-    if (score > before.Score() && before.Score() >= 0 && lives == before.Lives()) scored = score;
-    before = now;
+// Polls for up to five seconds until the window is the active one.
+static int MakeForeground(HWND window) {
+  for (int i = 0; i < 100; i++) {
+    if (GetForegroundWindow() == window) return 1;
+    SetForegroundWindow(window);
+    Sleep(50);
   }
-  SendKey(VK_LEFT, 0);
-  SendKey(VK_SPACE, 0);
-  return scored;
+  return 0;
+}
+
+// Tab and S held for two seconds (forty frames, enough for a shield and a
+// smartbomb) while a window of this program is active: the game's shields
+// and bombs must not go down. A crash in the meantime gives 3 of each
+// again, which is no use of a key either.
+static void KeysForAnotherWindow(HWND game) {
+  HWND other = CreateWindowExA(0, "STATIC", "another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                               40, 40, 300, 200, nullptr, nullptr, GetModuleHandleA(nullptr),
+                               nullptr);
+  CHECK(other && MakeForeground(other), "another window becomes the active one");
+  Status before = {}, after = {};
+  WaitForStatus(game, 5000, [](const Status& s) { return s.Shields() >= 0 && s.Bombs() >= 0; },
+                &before);
+  SendKey(VK_TAB, 1);
+  SendKey('S', 1);
+  DWORD start = GetTickCount();
+  int kept = 1;
+  while (kept && GetTickCount() - start < 2000) {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    Sleep(50);
+    after = ReadStatus(game);
+    if (after.Shields() >= 0 && after.Bombs() >= 0)
+      kept = after.Shields() >= before.Shields() && after.Bombs() >= before.Bombs();
+  }
+  SendKey('S', 0);
+  SendKey(VK_TAB, 0);
+  if (!kept) PrintStatus(after);
+  CHECK(before.Shields() >= 0 && kept,
+        "keys held in another program's window use no shield and no smartbomb");
+  if (other) DestroyWindow(other);
+  CHECK(MakeForeground(game), "the game window is active again");
+  // One fewer than shown now, or than the 3 that a crash would bring.
+  int shields = ReadStatus(game).Shields();
+  CHECK(PressUntil(game, VK_TAB,
+                   [&](const Status& s) {
+                     if (s.Shields() == 3) shields = 3;
+                     return shields > 0 && s.Shields() == shields - 1;
+                   }),
+        "and Tab raises a shield in the game again");
 }
 
 int main() {
@@ -169,6 +120,7 @@ int main() {
   CHECK(PressUntil(window, 'S', [](const Status& s) { return s.Bombs() == 2; }),
         "S sets off a smartbomb: two bombs are left");
   ReleaseKeys();
+  KeysForAnotherWindow(window);
 
   CHECK(CloseGame(game, window) == 0, "closing the window ends the program with 0");
   DeleteGameSettings();
