@@ -65,7 +65,8 @@ add_test(NAME wine.window_smoke COMMAND window_smoke)
 # The real program end to end, each from a settings key of its own making:
 # the first start, the About box and help texts, a maximised start. They
 # share the one settings key, so they never run at the same time.
-foreach(name first_run about_box maximized keyboard_commands boss_disguise)
+foreach(name first_run about_box maximized keyboard_commands boss_disguise high_score
+    placement)
   add_executable(${name} ${WINE_TESTS}/${name}.cpp)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${WIN32_LIBRARIES})

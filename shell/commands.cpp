@@ -3,6 +3,7 @@
 #include "shell/commands.h"
 
 #include "player/ship.h"
+#include "shell/settings.h"
 #include "world/banner.h"
 #include "world/frame.h"
 #include "world/progress.h"
@@ -90,7 +91,9 @@ void OnTimer(GameWindow* window, uint32_t id) {
     DrawStatusLine(window);
     RunFrame(window);
   } else if (id == BANNER_TIMER || id == SHORT_BANNER_TIMER) {
+    int32_t best = highScore;
     ExpireBanner(window, (int)id);
+    if (highScore != best) SaveHighScore();  // a new game began after a better one
   }
 }
 

@@ -115,6 +115,28 @@ StartPlacement ReadStartPlacement(SettingsKey* key, int32_t platformChoice) {
   return placement;
 }
 
+enum { CAPTION_HOLD_WIDTH = 32, CAPTION_HOLD_HEIGHT = 16 };
+
+static int PlacementIsUsable(const StartPlacement* p, int32_t platformChoice,
+                             const PlacementLimits* limits) {
+  // Without a stored width the platform chooses the size, height and all.
+  if (p->width != platformChoice &&
+      (p->width < limits->minWidth ||
+       (p->height != platformChoice && p->height < limits->minHeight)))
+    return 0;
+  // Without a stored x the platform chooses the position, y and all.
+  if (p->x == platformChoice) return 1;
+  int64_t left = (int64_t)p->x + limits->frameX, top = (int64_t)p->y + limits->frameY;
+  return left >= limits->left && top >= limits->top &&
+         left + CAPTION_HOLD_WIDTH <= limits->right && top + CAPTION_HOLD_HEIGHT <= limits->bottom;
+}
+
+void CheckStartPlacement(StartPlacement* placement, int32_t platformChoice,
+                         const PlacementLimits* limits) {
+  if (PlacementIsUsable(placement, platformChoice, limits)) return;
+  placement->x = placement->y = placement->width = placement->height = platformChoice;
+}
+
 int LicenseNoticeDue(SettingsKey* key) {
   uint32_t stored = 0;
   int ok = ReadSettingNumber(key, "LicenseRead", &stored);
@@ -129,10 +151,21 @@ static void WriteDecimal(SettingsKey* key, const char* name, int32_t value) {
   WriteSettingText(key, name, text);
 }
 
+static void WriteHighScore(SettingsKey* key) {
+  if (highScore != 0) WriteSettingNumber(key, "HiScore", (uint32_t)highScore);
+}
+
+void SaveHighScore() {
+  SettingsKey* key = OpenSettingsKey("");
+  if (!key) return;
+  WriteHighScore(key);
+  CloseSettingsKey(key);
+}
+
 void SaveSettings(const ClosingWindow* window) {
   SettingsKey* key = OpenSettingsKey("");
   if (!key) return;
-  if (highScore != 0) WriteSettingNumber(key, "HiScore", (uint32_t)highScore);
+  WriteHighScore(key);
   WriteDecimal(key, "FieldSize", FieldSizeStep());
   // A minimised window keeps the stored state; a maximised one keeps the
   // placement of the last normal window.

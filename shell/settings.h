@@ -53,6 +53,24 @@ void ReadHighScore(SettingsKey* key);
 // Reads the placement and "Maximized"; a missing side is platformChoice.
 StartPlacement ReadStartPlacement(SettingsKey* key, int32_t platformChoice);
 
+// What a stored placement must allow for: the platform's smallest window,
+// the sizing frame before the caption, and the desktop's rectangle (left,
+// top, right, bottom, the right and bottom edges outside it).
+struct PlacementLimits {
+  int32_t minWidth, minHeight;
+  int32_t frameX, frameY;
+  int32_t left, top, right, bottom;
+};
+
+// A stored placement opens the window only where it can be seen and taken
+// hold of: a stored size at least the platform's smallest, and the top-left
+// 32 x 16 pixels of the caption on the desktop (a stored x without a y puts
+// the window at y = platformChoice, far above it). Sides left to the
+// platform pass. Otherwise the whole placement becomes the platform's
+// choice, where a new window opens; "Maximized" stays as read.
+void CheckStartPlacement(StartPlacement* placement, int32_t platformChoice,
+                         const PlacementLimits* limits);
+
 // Whether the first-run notice is to be shown, and the marker that it was.
 int LicenseNoticeDue(SettingsKey* key);
 void MarkLicenseRead(SettingsKey* key);
@@ -64,6 +82,10 @@ struct ClosingWindow {
   int state;
   int32_t left, top, right, bottom;
 };
+
+// Writes "HiScore" (unless 0) at once: a game has ended with a better
+// score, which a program ended by the system would otherwise lose.
+void SaveHighScore();
 
 // Writes "HiScore" (unless 0) and "FieldSize"; then, unless minimised,
 // "Maximized", and for a normal window its placement.

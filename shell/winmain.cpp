@@ -64,12 +64,30 @@ static void ShowFirstRunNotice(HWND window, SettingsKey* key) {
   MarkLicenseRead(key);
 }
 
+// The desktop (all monitors) and the frame measures a stored placement is
+// checked against.
+static PlacementLimits DesktopLimits() {
+  PlacementLimits limits;
+  limits.minWidth = GetSystemMetrics(SM_CXMIN);
+  limits.minHeight = GetSystemMetrics(SM_CYMIN);
+  limits.frameX = GetSystemMetrics(SM_CXFRAME);
+  limits.frameY = GetSystemMetrics(SM_CYFRAME);
+  limits.left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+  limits.top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  limits.right = limits.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  limits.bottom = limits.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  return limits;
+}
+
 // The window at its stored placement, maximised or normal as stored: the
-// show command the program was started with is not used.
+// show command the program was started with is not used. A placement that
+// would hide the window gives way to the platform's own.
 static HWND CreateMainWindow() {
   SettingsKey* key = OpenSettingsKey("");
   ReadHighScore(key);
   StartPlacement placement = ReadStartPlacement(key, CW_USEDEFAULT);
+  PlacementLimits limits = DesktopLimits();
+  CheckStartPlacement(&placement, CW_USEDEFAULT, &limits);
   HWND window = CreateWindowExA(WS_EX_CLIENTEDGE, appName, appName, WS_OVERLAPPEDWINDOW,
                                 placement.x, placement.y, placement.width, placement.height,
                                 nullptr, nullptr, appInstance, nullptr);

@@ -147,3 +147,30 @@ TEST_F(Commands, ControlsAreReadOnlyWhileTheWindowIsActive) {
   EXPECT_EQ(bombs, 2);
   EXPECT_NE(shotList.head, nullptr);
 }
+
+// A better score is stored the moment the next game begins, not only at
+// exit; a worse one, or one abandoned by a level key, is not.
+TEST_F(Commands, ABetterScoreIsStoredWhenTheNextGameBegins) {
+  struct Case {
+    int32_t stored, score;
+    int command;  // 200 New Game, or an F-key
+    int32_t expected;  // 0: no "HiScore" written
+  };
+  const Case cases[] = {{0, 6400, CMD_NEW_GAME, 6400}, {9000, 6400, CMD_NEW_GAME, 0},
+                        {0, 6400, 116, 0}};
+  for (const Case& c : cases) {
+    SetUp();
+    highScore = c.stored;
+    score = c.score;
+    if (c.command == CMD_NEW_GAME)
+      OnSystemCommand(mainWindow, CMD_NEW_GAME);
+    else
+      OnKeyDown(mainWindow, (uint32_t)c.command);
+    int id = HeadlessTimerRunning(BANNER_TIMER) ? BANNER_TIMER : SHORT_BANNER_TIMER;
+    OnTimer(mainWindow, (uint32_t)id);
+    uint32_t written = 0;
+    int found = ReadSettingNumber(OpenSettingsKey(""), "HiScore", &written);
+    EXPECT_EQ(found ? (int32_t)written : 0, c.expected) << c.score << " after " << c.stored;
+    EXPECT_EQ(score, 0);
+  }
+}

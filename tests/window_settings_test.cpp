@@ -53,6 +53,47 @@ TEST(WindowSettings, ReadRules) {
   EXPECT_TRUE(NoticeDueFromSetting(0, 1));
 }
 
+// On a 1024 x 768 desktop with a 4-pixel frame and a 112 x 27 smallest
+// window.
+TEST(WindowSettings, PlacementsThatWouldHideTheWindowOpenItWhereANewOneOpens) {
+  const int32_t C = PLATFORM_CHOICE;
+  const PlacementLimits desk = {112, 27, 4, 4, 0, 0, 1024, 768};
+  struct Case {
+    StartPlacement stored;
+    int kept;
+  };
+  const Case cases[] = {
+      {{50, 60, 500, 400, 0}, 1},            // a good one is kept exactly
+      {{-4, -4, 640, 480, 1}, 1},            // the caption's corner at the desktop's
+      {{988, 748, 640, 480, 0}, 1},          // its 32 x 16 just inside at the far edges
+      {{989, 60, 640, 480, 0}, 0},           // one pixel too far right
+      {{60, 749, 640, 480, 0}, 0},           // one pixel too far down
+      {{2147483647, 60, 640, 480, 0}, 0},    // overflows when the frame is added
+      {{-100000, 60, 640, 480, 0}, 0},
+      {{60, -100000, 640, 480, 0}, 0},
+      {{60, C, 640, 480, 0}, 0},             // an unreadable "WindowY"
+      {{C, -100000, 640, 480, 0}, 1},        // no x: the platform places it
+      {{50, 60, 0, 0, 0}, 0},                // "WindowW" and "WindowH" not numbers
+      {{50, 60, 111, 400, 0}, 0},
+      {{50, 60, 112, 26, 0}, 0},
+      {{50, 60, 112, 27, 0}, 1},
+      {{50, 60, -640, 480, 0}, 0},
+      {{50, 60, 500, C, 0}, 1},              // the platform chooses the height
+      {{50, 60, C, 0, 0}, 1},                // no width: the platform sizes it
+      {{C, C, C, C, 1}, 1},
+  };
+  for (const Case& c : cases) {
+    StartPlacement p = c.stored;
+    CheckStartPlacement(&p, C, &desk);
+    StartPlacement expected = c.kept ? c.stored : StartPlacement{C, C, C, C, c.stored.maximized};
+    EXPECT_EQ(p.x, expected.x) << c.stored.x << "," << c.stored.y << " " << c.stored.width;
+    EXPECT_EQ(p.y, expected.y) << c.stored.x << "," << c.stored.y;
+    EXPECT_EQ(p.width, expected.width) << c.stored.width << "x" << c.stored.height;
+    EXPECT_EQ(p.height, expected.height) << c.stored.width << "x" << c.stored.height;
+    EXPECT_EQ(p.maximized, c.stored.maximized);
+  }
+}
+
 TEST(WindowSettings, StartReadsFromTheStore) {
   StartGameHeadless(0);
   ClearHeadlessSettings();
