@@ -15,3 +15,14 @@ extern HBITMAP tileBitmaps[TILE_COUNT];
 // The module every resource is loaded from: the instance the program
 // started with (defined with the program's entry).
 extern HINSTANCE appInstance;
+
+// The game window's DC is its own and keeps the game's view mapping: what
+// draws on it in pixels saves its state and takes the default mapping
+// first (UseDeviceUnits returns the saved state), and puts the view back
+// after.
+int UseDeviceUnits(HDC dc);
+void RestoreDeviceUnits(HDC dc, int saved);
+
+// WM_ACTIVATE: whether the game window is the active one, for the
+// controls (GameIsActive).
+void NoteActivation(HWND window, int active);

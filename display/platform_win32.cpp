@@ -1,7 +1,8 @@
 // The machine services of the game on Windows USER and GDI: the game window
-// is an HWND and a drawing surface is a client-area HDC. Every GDI object
-// used here was made once at start-up (graphics_win32.cpp) or is a stock
-// object; nothing is created per frame or per object drawn.
+// is an HWND and a drawing surface is a client-area HDC, the window's own
+// (its class has CS_OWNDC), which keeps the view mapping between frames.
+// Every GDI object used here was made once at start-up (graphics_win32.cpp)
+// or is a stock object; nothing is created per frame or per object drawn.
 #include <windows.h>
 
 #include "display/graphics_win32.h"
@@ -25,24 +26,57 @@ Surface* OpenClientSurface(GameWindow* window) {
 
 void CloseSurface(GameWindow* window, Surface* surface) { ReleaseDC(Hwnd(window), Hdc(surface)); }
 
+// The view mapping last set, and on which surface. The game window's class
+// has a DC of its own, which keeps its mapping from frame to frame; setting
+// the mapping again costs Wine about forty wine-server requests a frame (in
+// isotropic mode every call that sets a part of it fixes the extents
+// anew), so it is set only when the client or the field size changes, or
+// the surface no longer holds it.
+struct ViewMapping {
+  HDC dc;
+  int32_t extent, viewportX, viewportY, originX, originY;
+};
+static ViewMapping heldView;
+
+static int HoldsView(const ViewMapping& v) {
+  const ViewMapping& h = heldView;
+  return h.dc == v.dc && h.extent == v.extent && h.viewportX == v.viewportX &&
+         h.viewportY == v.viewportY && h.originX == v.originX && h.originY == v.originY &&
+         GetMapMode(v.dc) == MM_ISOTROPIC;
+}
+
 void SetIsotropicView(Surface* surface, int32_t extent, int32_t viewportX, int32_t viewportY,
                       int32_t originX, int32_t originY) {
   HDC dc = Hdc(surface);
+  ViewMapping wanted = {dc, extent, viewportX, viewportY, originX, originY};
+  if (HoldsView(wanted)) return;
   // The origin goes first, while the surface is still in its default
-  // mode: the mapping mode does not touch it, and in isotropic mode every
-  // call that sets a part of the mapping fixes the extents again, which
-  // Wine does at a cost of the order of 0.3 ms each time. The window
-  // extent goes before the viewport extent: isotropic mode fixes the
-  // viewport against it.
+  // mode: the mapping mode does not touch it. The window extent goes before
+  // the viewport extent: isotropic mode fixes the viewport against it.
+  SetMapMode(dc, MM_TEXT);
   SetViewportOrgEx(dc, originX, originY, nullptr);
   SetMapMode(dc, MM_ISOTROPIC);
   SetWindowExtEx(dc, extent, extent, nullptr);
   SetViewportExtEx(dc, viewportX, viewportY, nullptr);
+  heldView = wanted;
 }
 
+int UseDeviceUnits(HDC dc) {
+  int saved = SaveDC(dc);
+  SetMapMode(dc, MM_TEXT);
+  SetViewportOrgEx(dc, 0, 0, nullptr);
+  return saved;
+}
+
+void RestoreDeviceUnits(HDC dc, int saved) { RestoreDC(dc, saved); }
+
+// The window's own DC keeps the palette selected from frame to frame;
+// selecting it again would have the platform look up the foreground window
+// every frame. Gaining the focus selects it anew (WM_QUERYNEWPALETTE).
 void RealizeGamePalette(Surface* surface) {
-  SelectPalette(Hdc(surface), gamePalette, FALSE);
-  RealizePalette(Hdc(surface));
+  HDC dc = Hdc(surface);
+  if (GetCurrentObject(dc, OBJ_PAL) != gamePalette) SelectPalette(dc, gamePalette, FALSE);
+  RealizePalette(dc);
 }
 
 void SelectPen(Surface* surface, int color) { SelectObject(Hdc(surface), gamePens[color & 15]); }
@@ -60,17 +94,28 @@ void ClearClientToBlack(GameWindow* window) {
   RECT client = {0, 0, 0, 0};
   GetClientRect(hwnd, &client);
   HDC dc = GetDC(hwnd);
-  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
+  int saved = UseDeviceUnits(dc);
+  SelectObject(dc, GetStockObject(BLACK_BRUSH));
   PatBlt(dc, 0, 0, client.right, client.bottom, PATCOPY);
-  SelectObject(dc, oldBrush);
+  RestoreDeviceUnits(dc, saved);
   ReleaseDC(hwnd, dc);
 }
 
 int KeyIsDown(int virtualKey) { return (GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
 
 // The asynchronous key state is the whole desktop's: only the active game
-// window may read it.
-int GameIsActive(GameWindow* window) { return window && GetForegroundWindow() == Hwnd(window); }
+// window may read it. The window procedure follows its activation, which
+// spares asking the platform (a wine-server request) every frame.
+static HWND activeWindow;
+
+void NoteActivation(HWND window, int active) {
+  if (active)
+    activeWindow = window;
+  else if (activeWindow == window)
+    activeWindow = nullptr;
+}
+
+int GameIsActive(GameWindow* window) { return window && Hwnd(window) == activeWindow; }
 
 void StartTimer(GameWindow* window, int id, uint32_t periodMs) {
   SetTimer(Hwnd(window), (UINT_PTR)id, periodMs, nullptr);

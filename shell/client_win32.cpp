@@ -14,7 +14,9 @@ void PaintClient(HWND window) {
   HDC dc = BeginPaint(window, &paint);
   if (bossMode == 1) {
     HICON icon = LoadIconA(appInstance, MAKEINTRESOURCEA(BOSS_ICON));
+    int saved = UseDeviceUnits(dc);
     if (icon) DrawIcon(dc, BOSS_ICON_X, BOSS_ICON_Y, icon);
+    RestoreDeviceUnits(dc, saved);
   }
   EndPaint(window, &paint);
 }
@@ -22,6 +24,7 @@ void PaintClient(HWND window) {
 LRESULT EraseClient(HWND window, HDC dc) {
   RECT client = {0, 0, 0, 0};
   GetClientRect(window, &client);
+  int saved = UseDeviceUnits(dc);
   HBRUSH brush;
   if (bossMode == 1) {
     SetBrushOrgEx(dc, 0, 0, nullptr);
@@ -33,6 +36,7 @@ LRESULT EraseClient(HWND window, HDC dc) {
   }
   FillRect(dc, &client, brush);
   DeleteObject(brush);
+  RestoreDeviceUnits(dc, saved);
   return 1;
 }
 

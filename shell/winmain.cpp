@@ -34,7 +34,8 @@ static GameWindow* AsGameWindow(HWND window) { return reinterpret_cast<GameWindo
 static ATOM RegisterWindowClass() {
   LoadStringA(appInstance, APP_NAME_STRING, appName, sizeof appName);
   WNDCLASSA windowClass = {};
-  windowClass.style = CS_HREDRAW | CS_VREDRAW;
+  // A DC of its own keeps the view mapping from frame to frame.
+  windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
   windowClass.lpfnWndProc = WindowProc;
   windowClass.hInstance = appInstance;
   windowClass.hCursor = LoadCursorA(nullptr, IDC_CROSS);
@@ -240,6 +241,9 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       return OnTimerMessage(window, wParam);
     case WM_QUERYNEWPALETTE:
       return OnQueryNewPalette(window);
+    case WM_ACTIVATE:
+      NoteActivation(window, LOWORD(wParam) != WA_INACTIVE);
+      break;
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }

@@ -3,6 +3,12 @@
 # in build/measure-wine-prefix, a private X display, a persistent wine
 # server), and stops everything it started, whatever happens:
 #
+# 0. CPU against a yardstick: Korvanix.exe and tests/wine/empty_timer.cpp
+#    (a window of the game's styles with a 50 ms timer that does nothing),
+#    both with a 640 x 480 client, run alternately PAIRS times (default 5)
+#    for PAIR seconds each (default 60); the CPU time of the program and of
+#    the wine server over each run is a share of one core, and the ratio of
+#    the two programs' means is printed.
 # 1. CPU: Korvanix.exe plays on its own for IDLE seconds (default 60) and
 #    the CPU time of the game's process, of the wine server and of the X
 #    server is read from /proc/PID/stat (utime + stime) before and after,
@@ -18,7 +24,9 @@
 # With --busy, a second CPU reading of IDLE seconds follows the first, in
 # a crowded game: level 12, fire and a turn key held.
 #
-# usage: tools/measure-wine.sh [--idle SECONDS] [--soak SECONDS] [--busy] [--exe PATH]
+# usage: tools/measure-wine.sh [--pairs N] [--pair SECONDS] [--idle SECONDS]
+#                              [--soak SECONDS] [--busy] [--exe PATH]
+# (0 for --pairs, --idle or --soak leaves that part out.)
 # Environment: KORVANIX_MEASURE_DIR for the build directory (default
 # build/measure-win32). The figures go to standard output; the logs stay in
 # the build directory (measure-*.log).
@@ -26,17 +34,22 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
+pairs=5
+pair=60
 idle=60
 soak=240
 busy=0
 exe=""
+usage="usage: $0 [--pairs N] [--pair SECONDS] [--idle SECONDS] [--soak SECONDS] [--busy] [--exe PATH]"
 while [ $# -gt 0 ]; do
   case "$1" in
+    --pairs) pairs=$2; shift 2 ;;
+    --pair) pair=$2; shift 2 ;;
     --idle) idle=$2; shift 2 ;;
     --soak) soak=$2; shift 2 ;;
     --exe) exe=$(realpath "$2"); shift 2 ;;
     --busy) busy=1; shift ;;
-    *) echo "usage: $0 [--idle SECONDS] [--soak SECONDS] [--busy] [--exe PATH]" >&2; exit 2 ;;
+    *) echo "$usage" >&2; exit 2 ;;
   esac
 done
 
@@ -52,6 +65,8 @@ mkdir -p "$build"
 # cross compiler.
 i686-w64-mingw32-g++ -std=c++17 -O2 -Wall -Wextra -Werror -static -I"$root" \
   -o "$build/gdi_count.exe" tests/wine/gdi_count.cpp -lntdll -lgdi32 -luser32
+i686-w64-mingw32-g++ -std=c++17 -O2 -Wall -Wextra -Werror -static -mwindows \
+  -o "$build/empty_timer.exe" tests/wine/empty_timer.cpp -lgdi32 -luser32
 
 export WINEPREFIX=$root/build/measure-wine-prefix
 export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -86,6 +101,12 @@ wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev
 wine reg delete 'HKLM\SOFTWARE\Games\Korvanix' /f </dev/null >/dev/null 2>&1 || true
 wine reg add 'HKLM\SOFTWARE\Games\Korvanix' /v LicenseRead /t REG_DWORD /d 1 /f \
   </dev/null >/dev/null
+# The game's window at (0, 0) with a 640 x 480 client, as the yardstick's.
+read -r game_w game_h < <(wine "$build/empty_timer.exe" --game-size </dev/null | tr -d '\r')
+for value in "WindowX 0" "WindowY 0" "WindowW $game_w" "WindowH $game_h"; do
+  set -- $value
+  wine reg add 'HKLM\SOFTWARE\Games\Korvanix' /v "$1" /d "$2" /f </dev/null >/dev/null
+done
 
 # utime + stime of a process, in clock ticks.
 ticks() {
@@ -111,6 +132,51 @@ wine_helpers() {
 }
 
 cd "$build"
+
+# Runs one program under Wine for $pair seconds after a 3 s start, and
+# prints its CPU share with the wine server's, in percent of one core.
+# $1: the program, $2: its window title.
+run_share() {
+  wine "$1" </dev/null >>"$build/measure-pairs.log" 2>&1 &
+  game_pid=$!
+  local i
+  for i in $(seq 100); do
+    xdotool search --name "^$2\$" >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  sleep 3
+  local p0 s0 t0 p1 s1 t1
+  p0=$(ticks "$game_pid"); s0=$(ticks "$server_pid"); t0=$(now)
+  sleep "$pair"
+  p1=$(ticks "$game_pid"); s1=$(ticks "$server_pid"); t1=$(now)
+  kill "$game_pid" 2>/dev/null || true
+  wait "$game_pid" 2>/dev/null || true
+  game_pid=""
+  sleep 1
+  share $((p1 - p0 + s1 - s0)) "$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')"
+}
+
+if [ "$pairs" -gt 0 ]; then
+  echo "== CPU of $(basename "$exe") and of an empty 50 ms timer program, 640 x 480 client," \
+    "$pairs pairs of ${pair} s, program + wine server"
+  game_shares=""
+  empty_shares=""
+  for n in $(seq "$pairs"); do
+    e=$(run_share "$build/empty_timer.exe" "Empty timer")
+    g=$(run_share "$exe" "Korvanix")
+    echo "pair $n: empty timer $e %, game $g %"
+    empty_shares="$empty_shares $e"
+    game_shares="$game_shares $g"
+  done
+  awk -v g="$game_shares" -v e="$empty_shares" 'BEGIN {
+    n = split(g, gs, " "); split(e, es, " ")
+    for (i = 1; i <= n; i++) { gt += gs[i]; et += es[i] }
+    printf "mean: empty timer %.2f %%, game %.2f %%; ratio %.2f (at most 1.5 wanted)\n",
+           et / n, gt / n, (et > 0 ? gt / et : 0)
+  }'
+fi
+[ "$idle" -gt 0 ] || [ "$soak" -gt 0 ] || exit 0
+
 wine "$exe" </dev/null >"$build/measure-game.log" 2>&1 &
 game_pid=$!
 # The wine loader becomes the program itself: its command line names it.

@@ -112,7 +112,8 @@ static HWND ChooseFromSystemMenu(const PROCESS_INFORMATION& game, int upwards) {
 // The last item of the system menu is About; two items further up is
 // Wine's own last item, so New Game and About follow the platform's items.
 static void CheckSystemMenu(const PROCESS_INFORMATION& game, HWND window) {
-  CHECK(GetForegroundWindow() == window, "the game window has the keyboard");
+  CHECK(WaitFor(5000, [window] { return GetForegroundWindow() == window; }),
+        "the game window has the keyboard");
   HWND box = ChooseFromSystemMenu(game, 1);
   char caption[64] = "";
   if (box) GetWindowTextA(box, caption, sizeof caption);

@@ -130,15 +130,8 @@ int main() {
   DeleteGameSettings();
   StoreGameNumber("LicenseRead", 1);
   PROCESS_INFORMATION game = {};
-  int started = StartGame(&game);
-  CHECK(started, "Korvanix.exe starts");
-  if (!started) return FinishChecks();
-  HWND window = WaitForGameWindow(game);
-  CHECK(window != nullptr, "the game window opens");
-  if (!window) {
-    CloseGame(game, nullptr);
-    return FinishChecks();
-  }
+  HWND window = LaunchGame(&game);
+  if (!window) return FinishChecks();
   std::vector<Picture> pictures = TellTalePictures();
   Picture icon = SmallBossIcon();
   CHECK(icon.width > 0, "the question-mark icon is among the program's resources");

@@ -135,6 +135,18 @@ inline HWND WaitForBox(const PROCESS_INFORMATION& game, const char* caption) {
   return WaitForWindow(game, "#32770", caption);
 }
 
+// Polls every 50 ms for up to `milliseconds` until the test holds: a state
+// that another process brings about is waited for, never assumed.
+template <typename Test>
+inline int WaitFor(int milliseconds, Test holds) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    if (holds()) return 1;
+    if (GetTickCount() - start > (DWORD)milliseconds) return 0;
+    Sleep(50);
+  }
+}
+
 // Polls for up to five seconds until the window is gone.
 inline int WaitUntilGone(HWND window) {
   for (int i = 0; i < 100; i++) {
@@ -202,6 +214,18 @@ inline long CloseGame(const PROCESS_INFORMATION& game, HWND window) {
   CloseHandle(game.hThread);
   CloseHandle(game.hProcess);
   return result;
+}
+
+// Starts Korvanix.exe and waits for its window, a check for each. Returns
+// the window, or none when either failed (the program is then ended).
+inline HWND LaunchGame(PROCESS_INFORMATION* game) {
+  int started = StartGame(game);
+  CHECK(started, "Korvanix.exe starts");
+  if (!started) return nullptr;
+  HWND window = WaitForGameWindow(*game);
+  CHECK(window != nullptr, "the game window opens");
+  if (!window) CloseGame(*game, nullptr);
+  return window;
 }
 
 // ---- Pixels ----

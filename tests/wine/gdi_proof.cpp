@@ -1,8 +1,9 @@
 // Proof that the game draws through GDI as it means to: the ship outline put
 // through StepObject onto a 640 x 480 memory surface with the frame's own
 // view mapping lands where the world says, is erased exactly when it moves
-// or ends, and every palette index reads back as its colour. Also the
-// game's MulDiv against the kernel's.
+// or ends, and every palette index reads back as its colour; the mapping
+// that a DC keeps from frame to frame draws exactly as one set afresh.
+// Also the game's MulDiv against the kernel's.
 #include <windows.h>
 
 #include <stdio.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "display/graphics.h"
+#include "display/graphics_win32.h"
 #include "tests/wine/check.h"
 #include "tests/wine/muldiv_cases.h"
 #include "world/frame.h"
@@ -21,7 +23,8 @@ enum { WIDTH = 640, HEIGHT = 480 };
 
 static uint32_t* pixels;  // top-down 0x00RRGGBB rows of the memory surface
 
-static HDC MakeMemorySurface() {
+// A memory DC over a 32-bit top-down DIB of WIDTH x HEIGHT; sets *bits.
+static HDC MakeMemoryDc(uint32_t** bits) {
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
   ReleaseDC(nullptr, screen);
@@ -32,12 +35,80 @@ static HDC MakeMemorySurface() {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  void* dib = nullptr;
+  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &dib, nullptr, 0);
   if (!memory || !bitmap) return nullptr;
   SelectObject(memory, bitmap);
-  pixels = static_cast<uint32_t*>(bits);
+  *bits = static_cast<uint32_t*>(dib);
   return memory;
+}
+
+// The memory DC that the checks below draw on.
+static HDC MakeMemorySurface() { return MakeMemoryDc(&pixels); }
+
+// Outlines and pixels across the whole field and beyond its edges, in
+// several colours.
+static void DrawTestScene(Surface* surface, int32_t scale) {
+  const ScreenPoint outline[] = {{-scale, -scale}, {scale, -scale}, {scale, scale},
+                                 {-scale, scale},  {-scale, -scale}, {scale, scale},
+                                 {scale + 900, -scale - 700}, {-37, 5001}, {1, -1}};
+  for (int color = 1; color < 16; color += 7) {
+    SelectPen(surface, color);
+    ScreenPoint moved[9];
+    for (int i = 0; i < 9; i++) moved[i] = {outline[i].x / color, outline[i].y * color / 8};
+    DrawPolyline(surface, moved, 9);
+    for (int i = 0; i < 9; i++) DrawPixel(surface, {moved[i].y / 3, moved[i].x / 2}, color + 1);
+  }
+  GdiFlush();
+}
+
+// One DC goes from view to view as the window's own DC does when the
+// client or the field size changes, with a fill in device units (as the
+// background erase and the size keys' clearing do) between them; each view
+// must draw exactly what a fresh DC given that view once draws.
+static void CheckKeptMapping() {
+  struct View {
+    int32_t scale, width, height;
+  };
+  const View views[] = {{12288, 640, 480}, {4096, 640, 480}, {20480, 300, 480},
+                        {20480, 300, 480}, {12288, 640, 200}, {12288, 640, 480}};
+  uint32_t* keptBits = nullptr;
+  HDC kept = MakeMemoryDc(&keptBits);
+  int same = 1, filled = 1, lit = 1, back = 1;
+  for (const View& v : views) {
+    uint32_t* freshBits = nullptr;
+    HDC fresh = MakeMemoryDc(&freshBits);
+    if (!kept || !fresh) {
+      same = 0;
+      break;
+    }
+    Surface* surfaces[] = {reinterpret_cast<Surface*>(kept), reinterpret_cast<Surface*>(fresh)};
+    for (Surface* surface : surfaces) {
+      SetIsotropicView(surface, v.scale, v.width / 2, -(v.height / 2), v.width / 2, v.height / 2);
+      RealizeGamePalette(surface);
+      DrawTestScene(surface, v.scale);
+    }
+    same = same && memcmp(keptBits, freshBits, WIDTH * HEIGHT * 4) == 0;
+    int drawn = 0;
+    for (int i = 0; i < WIDTH * HEIGHT; i++) drawn += (freshBits[i] & 0xffffff) != 0;
+    lit = lit && drawn > 500;
+    int saved = UseDeviceUnits(kept);
+    RECT all = {0, 0, WIDTH, HEIGHT};
+    FillRect(kept, &all, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    RestoreDeviceUnits(kept, saved);
+    GdiFlush();
+    for (int i = 0; i < WIDTH * HEIGHT; i++) filled = filled && (keptBits[i] & 0xffffff) == 0;
+    POINT a[2] = {{-v.scale, v.scale}, {777, -5}}, b[2] = {a[0], a[1]};
+    LPtoDP(kept, a, 2);
+    LPtoDP(fresh, b, 2);
+    back = back && memcmp(a, b, sizeof a) == 0;
+    DeleteDC(fresh);
+  }
+  CHECK(lit, "the test scene lights pixels in every view");
+  CHECK(same, "a mapping kept in the DC and changed with the field draws as one set afresh");
+  CHECK(filled, "a fill in device units on it covers the whole client");
+  CHECK(back, "and the view mapping is back after it");
+  if (kept) DeleteDC(kept);
 }
 
 // The mapping of BeginDraw for a 640 x 480 client.
@@ -172,6 +243,7 @@ int main() {
   CheckMoveErases(surface, &object);
   CheckEndErases(surface, &object);
   CheckPaletteRoundTrip(surface);
+  CheckKeptMapping();
   CheckMulDivAgainstKernel();
   DeleteDC(memory);
   FreeGraphics();

@@ -9,15 +9,8 @@ int main() {
   StoreGameNumber("LicenseRead", 1);
   StoreGameText("FieldSize", "8");  // asteroids within the shots' reach: see ship_keys
   PROCESS_INFORMATION game = {};
-  int started = StartGame(&game);
-  CHECK(started, "Korvanix.exe starts");
-  if (!started) return FinishChecks();
-  HWND window = WaitForGameWindow(game);
-  CHECK(window != nullptr, "the game window opens");
-  if (!window) {
-    CloseGame(game, nullptr);
-    return FinishChecks();
-  }
+  HWND window = LaunchGame(&game);
+  if (!window) return FinishChecks();
   CHECK(WaitForStatus(window, 5000, [](const Status& s) { return s.Score() == 0; }),
         "the first game starts with score 0");
   int scored = FireWhileTurning(window);

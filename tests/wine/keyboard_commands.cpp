@@ -28,7 +28,7 @@ static int ShowsLevel(HWND window, int level, const char* picture = nullptr) {
 
 // Pixels of pure blue in the client area: only the level banner's letters
 // are drawn in it.
-static int BluePixels(HWND window) {
+static int CountBluePixels(HWND window) {
   HDC dc = GetDC(window);
   RECT client;
   GetClientRect(window, &client);
@@ -39,13 +39,19 @@ static int BluePixels(HWND window) {
   return blue;
 }
 
+// Polls until the banner's letters show: the frame that draws them comes
+// just after the status line of the same tick.
+static int ShowsBlueLetters(HWND window) {
+  return WaitFor(5000, [window] { return CountBluePixels(window) > 20; });
+}
+
 static void ChosenLevel(HWND window) {
   PostMessageA(window, WM_KEYDOWN, VK_F5, 0);
   // While the banner is up the level about to begin is one less, with the
   // score cleared; then level 5 starts.
   CHECK(ShowsCells(window, {LEVEL_ONES, 9, 15}, {DIGIT0 + 4, DIGIT0, DIGIT0}, "f5_banner.bmp"),
         "F5: the status line shows level 04 and score 0000000 under the banner");
-  CHECK(BluePixels(window) > 20, "the LEVEL 5 banner is written in blue");
+  CHECK(ShowsBlueLetters(window), "the LEVEL 5 banner is written in blue");
   PostMessageA(window, WM_KEYDOWN, VK_F9, 0);  // ignored while the banner is up
   CHECK(ShowsLevel(window, 5), "after the banner level 05 begins, not level 09");
   Sleep(500);
@@ -109,7 +115,7 @@ static void BossKey(HWND window) {
   PostMessageA(window, WM_CHAR, 27, 0);
   CHECK(WaitForState(window, "Korvanix", 0), "Esc again: restored and titled Korvanix");
   CHECK(ShowsLevel(window, 3, "boss_back.bmp"), "the banner ended while hidden: level 03");
-  CHECK(BluePixels(window) > 20, "the banner's letters did not move on while hidden");
+  CHECK(ShowsBlueLetters(window), "the banner's letters did not move on while hidden");
 
   PostMessageA(window, WM_CHAR, 27, 0);
   CHECK(WaitForState(window, "Windows Help", 1), "Esc hides the game again");
@@ -123,15 +129,8 @@ int main() {
   DeleteGameSettings();
   StoreGameNumber("LicenseRead", 1);
   PROCESS_INFORMATION game = {};
-  int started = StartGame(&game);
-  CHECK(started, "Korvanix.exe starts");
-  if (!started) return FinishChecks();
-  HWND window = WaitForGameWindow(game);
-  CHECK(window != nullptr, "the game window opens");
-  if (!window) {
-    CloseGame(game, nullptr);
-    return FinishChecks();
-  }
+  HWND window = LaunchGame(&game);
+  if (!window) return FinishChecks();
   CHECK(ShowsLevel(window, 1, "first_game.bmp"), "the first game is at level 01");
   ChosenLevel(window);
   FieldSizes(window);

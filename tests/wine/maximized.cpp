@@ -27,7 +27,8 @@ int main() {
     CloseGame(game, nullptr);
     return FinishChecks();
   }
-  CHECK(IsZoomed(window) && !IsIconic(window), "maximised, as stored, not minimised");
+  CHECK(WaitFor(5000, [window] { return IsZoomed(window) && !IsIconic(window); }),
+        "maximised, as stored, not minimised");
   int marked = 0;
   for (int i = 0; i < 100 && !marked; i++, Sleep(50))
     marked = ReadGameValue("LicenseRead").IsNumber(1);
