@@ -16,13 +16,16 @@ static void ReleaseKeys() {
   for (WORD key : usedKeys) SendKey(key, 0);
 }
 
-// Holds a key until the status shows its effect (or eight seconds pass),
-// then lets it go: one use, however the frames fall against the press.
+// Holds a key until the status shows its effect (or twenty seconds pass),
+// then lets it go: one use, however the frames fall against the press. On
+// the zoomed-in field the ship may crash twice meanwhile, and each crash
+// keeps the keys unread for 4 s of "GET READY" and 1.5 s of protection:
+// eight seconds were seen to fall short.
 template <typename Test>
 static int PressUntil(HWND window, WORD key, Test shows) {
   SendKey(key, 1);
   Status last;
-  int shown = WaitForStatus(window, 8000, shows, &last);
+  int shown = WaitForStatus(window, 20000, shows, &last);
   SendKey(key, 0);
   if (!shown) PrintStatus(last);
   return shown;
