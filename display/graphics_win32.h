@@ -22,7 +22,3 @@ extern HINSTANCE appInstance;
 // after.
 int UseDeviceUnits(HDC dc);
 void RestoreDeviceUnits(HDC dc, int saved);
-
-// WM_ACTIVATE: whether the game window is the active one, for the
-// controls (GameIsActive).
-void NoteActivation(HWND window, int active);

@@ -103,19 +103,11 @@ void ClearClientToBlack(GameWindow* window) {
 
 int KeyIsDown(int virtualKey) { return (GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
 
-// The asynchronous key state is the whole desktop's: only the active game
-// window may read it. The window procedure follows its activation, which
-// spares asking the platform (a wine-server request) every frame.
-static HWND activeWindow;
-
-void NoteActivation(HWND window, int active) {
-  if (active)
-    activeWindow = window;
-  else if (activeWindow == window)
-    activeWindow = nullptr;
-}
-
-int GameIsActive(GameWindow* window) { return window && Hwnd(window) == activeWindow; }
+// The asynchronous key state is the whole desktop's: only the game window,
+// when it is the one the player works in, may read it. Asked once a frame
+// (one wine-server request): following WM_ACTIVATE instead was seen to miss
+// the activation that Wine gives back when another program's window closes.
+int GameIsActive(GameWindow* window) { return window && GetForegroundWindow() == Hwnd(window); }
 
 void StartTimer(GameWindow* window, int id, uint32_t periodMs) {
   SetTimer(Hwnd(window), (UINT_PTR)id, periodMs, nullptr);

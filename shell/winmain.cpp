@@ -241,9 +241,6 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       return OnTimerMessage(window, wParam);
     case WM_QUERYNEWPALETTE:
       return OnQueryNewPalette(window);
-    case WM_ACTIVATE:
-      NoteActivation(window, LOWORD(wParam) != WA_INACTIVE);
-      break;
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }

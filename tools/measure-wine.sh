@@ -249,9 +249,8 @@ fi
 [ "$soak" -gt 0 ] || exit 0
 
 controls=(Tab Left Right Down Up space s)
-# F10 is left out: it reaches the window as a system key and opens the
-# system menu, whose keyboard loop then takes the keys that follow.
-others=(F1 F2 F3 F4 F5 F6 F7 F8 F9 F11 F12 plus minus n)
+# F10 comes as a system key, which the game takes as the other F-keys.
+others=(F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12 plus minus n)
 title() { xdotool getwindowname "$window" 2>/dev/null || echo "?"; }
 wait_title() {
   local i

@@ -27,7 +27,21 @@ static int PressUntil(HWND window, WORD key, Test shows) {
   Status last;
   int shown = WaitForStatus(window, 20000, shows, &last);
   SendKey(key, 0);
-  if (!shown) PrintStatus(last);
+  if (!shown) {
+    PrintStatus(last);
+    char title[64] = "";
+    GetWindowTextA(window, title, sizeof title);
+    Picture a = CaptureWindow(window);
+    Sleep(1000);
+    Picture b = CaptureWindow(window);
+    int changed = 0;
+    for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); i++)
+      changed += a.pixels[i] != b.pixels[i];
+    printf("title \"%s\", minimised %d, active %d, pixels changed in 1 s: %d\n", title,
+           IsIconic(window) != 0, GetForegroundWindow() == window, changed);
+    PrintStatus(ReadStatus(window));
+    SaveBmp(b, "ship_keys_failed.bmp");
+  }
   return shown;
 }
 
