@@ -104,9 +104,8 @@ void ClearClientToBlack(GameWindow* window) {
 int KeyIsDown(int virtualKey) { return (GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
 
 // The asynchronous key state is the whole desktop's: only the game window,
-// when it is the one the player works in, may read it. Asked once a frame
-// (one wine-server request): following WM_ACTIVATE instead was seen to miss
-// the activation that Wine gives back when another program's window closes.
+// when it is the one the player works in (the foreground window), may read
+// it. Asked once a frame, at the cost of one wine-server request.
 int GameIsActive(GameWindow* window) { return window && GetForegroundWindow() == Hwnd(window); }
 
 void StartTimer(GameWindow* window, int id, uint32_t periodMs) {
@@ -118,7 +117,6 @@ void StopTimer(GameWindow* window, int id) { KillTimer(Hwnd(window), (UINT_PTR)i
 uint32_t MillisecondTicks() { return GetTickCount(); }
 
 void SetWindowTitle(GameWindow* window, const char* title) { SetWindowTextA(Hwnd(window), title); }
-
 
 void ShowMinimizedNoActivate(GameWindow* window) { ShowWindow(Hwnd(window), SW_SHOWMINNOACTIVE); }
 
