@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench/play.h"
-#include "display/headless.h"
+#include "hosts/headless/headless.h"
 #include "opponents/chasers.h"
 #include "opponents/gunships.h"
 #include "opponents/prizes.h"

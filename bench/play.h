@@ -7,23 +7,15 @@
 
 #include <vector>
 
-#include "shell/sim_options.h"
+#include "hosts/headless/sim_options.h"
 #include "tests/support/random_script.h"
+#include "shell/game_state.h"
 #include "world/object.h"
 
 // Every piece of state a frame reads or writes, the held keys included.
 // The framebuffer is not kept: a frame costs the same whatever it covers.
 struct GameSnapshot {
-  GameObject pool[POOL_SIZE];
-  GameObject* ship;
-  ObjectList lists[10];
-  uint32_t randomSeed;
-  int32_t fieldScale, level, score, highScore, lastLifeScore, bannerActive, enemyCount;
-  int32_t shields, shieldTime, bombs, bombTime, fireDelay;
-  int32_t prizeIn, gunshipIn, splitterIn, chaserIn, bossMode;
-  int32_t shotBox[4];
-  uint8_t statusCells[64];
-  int32_t statusLength;
+  GameState game;
   uint8_t keys[256];
 };
 

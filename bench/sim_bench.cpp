@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/play.h"
-#include "shell/sim_run.h"
+#include "hosts/headless/sim_run.h"
 #include "tests/support/game_state.h"
 
 enum { LONG_GAME = 400000 };

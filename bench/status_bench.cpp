@@ -2,7 +2,7 @@
 // the whole pass of a frame tick (extra-life test, row, cache).
 #include <benchmark/benchmark.h>
 
-#include "display/headless.h"
+#include "hosts/headless/headless.h"
 #include "display/status.h"
 #include "shell/commands.h"
 #include "tests/support/game_state.h"

@@ -1,11 +1,10 @@
 // The palette's colours from the stored "Palette" values: the text format
-// "r,g,b", the choice of one entry's colour and the black-and-white rules.
-// Shared by every platform; only the making of the palette itself is not.
-#include <stdint.h>
+// "r,g,b", the choice of one entry's colour and the black-and-white rules,
+// and the start-up step that chooses them. Shared by every host; only the
+// making of the palette itself is the host's.
+#include "display/palette.h"
 
-#include "display/graphics.h"
-#include "display/platform.h"
-#include "shell/settings.h"
+#include "display/setting_text.h"
 
 int monoMode;
 
@@ -53,13 +52,23 @@ static int ReadText(SettingsKey* key, const char* name, char* buffer) {
   return ReadSettingText(key, name, buffer);
 }
 
-int ReadPaletteColors(SettingsKey* key, int mono, Rgb colors[16]) {
+int ReadPaletteColors(SettingsKey* key, int mono, Rgb colors[PALETTE_SIZE]) {
   char text[SETTING_TEXT_SIZE];
   int readOk = ReadText(key, "Mono", text);
   if (MonoRequested(readOk, text)) mono = 1;
-  for (int i = 0; i < 16; i++) {
+  for (int i = 0; i < PALETTE_SIZE; i++) {
     readOk = ReadText(key, colorNames[i], text);
     colors[i] = ChoosePaletteColor(i, readOk, text, mono);
   }
   return mono;
+}
+
+// The display decides black and white first; then the "Palette" values,
+// the key created empty when it is missing.
+int LoadPalette() {
+  int mono = DisplayForcesMono(DisplayColorCount());
+  SettingsKey* key = OpenSettingsKey("Palette");
+  monoMode = ReadPaletteColors(key, mono, paletteColors);
+  CloseSettingsKey(key);
+  return MakeGamePalette(paletteColors);
 }

@@ -1,18 +1,20 @@
-// The machine services the game uses, and nothing else: the game window's
-// client size and drawing surface with its view mapping, pens and pixels by
-// palette index, the asynchronous key state, timers by id, the millisecond
-// tick count, the few window actions of boss mode and the size keys, and
-// the copying of the status tiles into the caption bar.
+// What a host gives the game, in the game's terms, and nothing else: the
+// game window's client size and drawing surface with its view mapping, pens
+// and pixels by palette index, the palette once its colours are chosen, the
+// status tiles to show, the key state, timers by id, a tick count to seed
+// from, hiding the game (boss mode), notices and the About box, and the
+// settings store.
 //
-// Two implementations exist: platform_win32.cpp (GDI and USER) and
-// platform_headless.cpp (a framebuffer of palette indices, a key table and a
-// virtual clock). The game code talks only to this header.
+// Each host implements this header in its own folder under hosts/: win32
+// (GDI, USER and the registry), headless (the simulator's: a framebuffer, a
+// key table, a virtual clock, settings in memory). The game code talks only
+// to this header; it never includes a host's.
 #pragma once
 
 #include <stdint.h>
 
-// The game window (an HWND on Windows) and a drawing surface for its client
-// area (an HDC on Windows). Both are opaque to the game.
+// The game window and a drawing surface for its client area. Both are
+// opaque to the game (an HWND and an HDC on Windows).
 struct GameWindow;
 struct Surface;
 
@@ -23,11 +25,13 @@ struct ScreenPoint {
   int32_t y;
 };
 
+// ---- Drawing
+
 // Client area size in pixels.
 void GetClientSize(GameWindow* window, int32_t* width, int32_t* height);
 
-// A surface for the client area, to be closed by CloseSurface when the frame
-// or restart that took it is done.
+// A surface for the client area. Closing it ends the drawing of the frame or
+// restart that opened it: a host that shows a framebuffer may show it then.
 Surface* OpenClientSurface(GameWindow* window);
 void CloseSurface(GameWindow* window, Surface* surface);
 
@@ -37,8 +41,7 @@ void CloseSurface(GameWindow* window, Surface* surface);
 void SetIsotropicView(Surface* surface, int32_t extent, int32_t viewportX,
                       int32_t viewportY, int32_t originX, int32_t originY);
 
-// Selects the game palette into the surface as a foreground palette and
-// realises it.
+// Makes the surface show the game palette's colours for palette indices.
 void RealizeGamePalette(Surface* surface);
 
 // Selects the solid one-pixel pen of a palette index (0..15).
@@ -55,16 +58,38 @@ void DrawPixel(Surface* surface, ScreenPoint point, int color);
 // Fills the whole client area with pure black (the size keys' clearing).
 void ClearClientToBlack(GameWindow* window);
 
-// One status-line tile to copy: the cell's position in the row and the
+// ---- The palette and the status tiles, made once at start-up
+
+struct Rgb {
+  uint8_t r, g, b;
+};
+
+// The number of colours the display shows: -1 for more than 8 bits a pixel,
+// and whenever it cannot tell.
+int DisplayColorCount();
+
+// Makes the palette of the 16 chosen colours, and whatever the host draws
+// palette indices with. Nonzero on success.
+int MakeGamePalette(const Rgb colors[16]);
+
+// Makes the 20 status tiles, codes 50..69. Nonzero on success.
+int LoadTiles();
+
+// Releases whatever of the palette and the tiles exists.
+void FreeGraphics();
+
+// One status-line tile to show: the cell's position in the row and the
 // tile code (50..69) to show there.
 struct StatusTile {
   uint8_t cell;
   uint8_t code;
 };
 
-// Copies the tiles into the status area of the caption bar, each 16 pixels
-// right of the one before, clipped to that area.
+// Shows the tiles in the host's status area (the caption bar on Windows),
+// each 16 pixels right of the one before, clipped to that area.
 void DrawStatusTiles(GameWindow* window, const StatusTile* tiles, int count);
+
+// ---- Keys, timers and time
 
 // Nonzero while the virtual key is down at the moment of the call.
 int KeyIsDown(int virtualKey);
@@ -79,20 +104,28 @@ int GameIsActive(GameWindow* window);
 void StartTimer(GameWindow* window, int id, uint32_t periodMs);
 void StopTimer(GameWindow* window, int id);
 
-// Milliseconds since the system started.
+// Milliseconds since the system started: the random seed.
 uint32_t MillisecondTicks();
 
-// Window actions of boss mode.
-void SetWindowTitle(GameWindow* window, const char* title);
-// The boss picture as the window's own icon (shown), or no icon of its own.
-void ShowBossIcon(GameWindow* window, int shown);
-void ShowMinimizedNoActivate(GameWindow* window);
-void RestoreWindow(GameWindow* window);
-void InvalidateClient(GameWindow* window);
+// ---- Hiding the game (boss mode)
+
+// Disguises the game as a minimised window of that title with the boss
+// picture for its icon, without taking the focus from anyone.
+void HideGame(GameWindow* window, const char* title);
+// Gives the window its title and its own look back, and restores it from
+// the minimised state when restore is nonzero.
+void UnhideGame(GameWindow* window, const char* title, int restore);
 int WindowIsMinimized(GameWindow* window);
 
-// The settings store: the key "SOFTWARE\Games\Korvanix\" under
-// HKEY_LOCAL_MACHINE on Windows, a table in memory in the headless build.
+// ---- Notices and the About box: each returns when the player dismisses
+// it, and the game's timers run on meanwhile.
+
+// An information notice with its title and one OK button.
+void ShowNotice(GameWindow* owner, const char* title, const char* text);
+void ShowAbout(GameWindow* owner);
+
+// ---- The settings store: the key "SOFTWARE\Games\Korvanix\" under
+// HKEY_LOCAL_MACHINE on Windows, a table in memory in the headless host.
 // A subkey of "" is the main key; others are "Keys" and "Palette".
 struct SettingsKey;
 

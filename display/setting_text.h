@@ -1,6 +1,7 @@
-// The rule that makes a text setting safe to use after the raw bytes of a
-// stored value have been read into the 32-byte buffer: shared by the
-// registry store and the headless store, so both read alike.
+// The rules every stored text setting goes through: making the raw bytes of
+// a value read into the 32-byte buffer a safe text (shared by the hosts'
+// settings stores, so all read alike), and the usual string-to-long rule
+// the game's parsers use.
 #pragma once
 
 #include <stdint.h>
@@ -18,3 +19,8 @@ inline int TerminateSettingText(char* buffer, uint32_t length) {
   buffer[length == 0 ? 1 : length] = 0;
   return 1;
 }
+
+// The usual string-to-long rule: leading white space, an optional sign,
+// decimal digits up to the first other character, 0 without digits, and
+// 32-bit wrap-around instead of an overflow check.
+int32_t ParseLong(const char* text);

@@ -5,7 +5,6 @@
 
 #include "player/collide.h"
 #include "player/ship.h"
-#include "shell/commands.h"
 #include "world/frame.h"
 #include "world/object.h"
 #include "world/progress.h"

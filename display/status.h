@@ -48,6 +48,11 @@ int BuildStatusCells(uint8_t* cells, int32_t level, int32_t fieldScale, int32_t 
 // cell order, and records the new row. Returns the number of copies.
 int UpdateStatusCache(const uint8_t* cells, int length, StatusTile* copies);
 
+// The status-line pass at the start of every frame tick, unless the window
+// is minimised: the extra-life test for points, then the tiles that
+// changed go to the host.
+void DrawStatusLine(GameWindow* window);
+
 // Makes the next status line copy every cell again (after a frame paint
 // has covered them).
 void InvalidateStatusLine();

@@ -17,7 +17,7 @@ enum {
   BRIGHTEST_COLOR = 15, STRONG_COLOR = 3
 };
 
-int32_t chaserCountdown = 1000;
+int32_t chaserCountdown = FIRST_CHASER_COUNTDOWN;
 
 // Two triangles that meet at the centre.
 static const PolarPoint chaserShape[5] = {{160, 150}, {224, 100}, {96, 100}, {32, 150},
@@ -50,14 +50,9 @@ void SpawnChaser() {
   enemyCount++;
 }
 
-// Counts only while opponents are on the field; the new chaser is stepped
-// in this same update. The countdown restarts even when the pool was empty.
-static void CountDownToChaser() {
-  if (enemyCount == 0) return;
-  if (--chaserCountdown >= 0) return;
-  SpawnChaser();
-  chaserCountdown = (int32_t)RandomBelow(900) + 100 - 2 * level;
-}
+static int32_t NextChaserCountdown() { return (int32_t)RandomBelow(900) + 100 - 2 * level; }
+
+static const Arrival chaserArrival = {&chaserCountdown, SpawnChaser, NextChaserCountdown};
 
 // Ramming by the ship, else the first shot in the box; each costs one hit
 // point. Returns 1 when the chaser has no hit points left.
@@ -80,7 +75,7 @@ static int TakeHits(Surface* surface, GameObject* chaser) {
 }
 
 void UpdateChasers(Surface* surface) {
-  CountDownToChaser();
+  CountDownToArrival(chaserArrival);
   GameObject* next;
   for (GameObject* chaser = chaserList.head; chaser; chaser = next) {
     next = chaser->next;

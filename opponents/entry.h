@@ -18,6 +18,18 @@ void HomeOnShip(GameObject* object);
 // Takes an object off its list and returns it to the pool.
 void Retire(ObjectList* list, GameObject* object);
 
+// One kind's arrivals: its countdown, what comes in when the countdown has
+// run out (arrive), and the countdown's new start (next), drawn after
+// everything arrive draws. The countdown runs only while opponents are on
+// the field, and restarts even when the pool had no record for the
+// newcomer, which is stepped in the same update as the others.
+struct Arrival {
+  int32_t* countdown;
+  void (*arrive)();
+  int32_t (*next)();
+};
+void CountDownToArrival(const Arrival& arrival);
+
 // An opponent whose life the caller has run out: one enemy fewer (the level
 // banner when none is left), shattered in its colour, back to the pool.
 void DestroyOpponent(Surface* surface, ObjectList* list, GameObject* object);

@@ -20,7 +20,7 @@ enum {
   ENEMY_SHOT_FADE_AT = 7, ENEMY_SHOT_BOX = 200, MUZZLE_SPEED = 200
 };
 
-int32_t gunshipCountdown = 200;
+int32_t gunshipCountdown = FIRST_GUNSHIP_COUNTDOWN;
 
 // Nose 250 ahead, a cross-bar hanging from it, the tail through the rear
 // corners to a point 150 behind the centre. An open polyline.
@@ -70,14 +70,9 @@ void FireEnemyShot(GameObject* gunship) {
   PushFront(&enemyShotList, shot);
 }
 
-// Counts only while opponents are on the field; the new gunship is stepped
-// in this same update. The countdown restarts even when the pool was empty.
-static void CountDownToGunship() {
-  if (enemyCount == 0) return;
-  if (--gunshipCountdown >= 0) return;
-  SpawnGunship();
-  gunshipCountdown = (int32_t)RandomBelow(1000) + 1000 - 8 * level;
-}
+static int32_t NextGunshipCountdown() { return (int32_t)RandomBelow(1000) + 1000 - 8 * level; }
+
+static const Arrival gunshipArrival = {&gunshipCountdown, SpawnGunship, NextGunshipCountdown};
 
 // The wreck is always cyan, whatever its last hit point made it.
 static void DestroyGunship(Surface* surface, GameObject* gunship) {
@@ -122,7 +117,7 @@ static void TurnAndFire(GameObject* gunship) {
 }
 
 void UpdateGunships(Surface* surface) {
-  CountDownToGunship();
+  CountDownToArrival(gunshipArrival);
   GameObject* next;
   for (GameObject* gunship = gunshipList.head; gunship; gunship = next) {
     next = gunship->next;

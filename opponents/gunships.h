@@ -4,6 +4,7 @@
 #include "world/object.h"
 
 // Frames to the next gunship; counts only while opponents are on the field.
+enum { FIRST_GUNSHIP_COUNTDOWN = 200 };
 extern int32_t gunshipCountdown;
 
 void SpawnGunship();

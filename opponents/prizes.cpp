@@ -26,7 +26,7 @@ enum {
 // The kinds, from the weakest, which a prize decays towards.
 enum { PointsPrize = 1, ShieldPrize = 2, BombPrize = 3, LifePrize = 4 };
 
-int32_t prizeCountdown = 1000;
+int32_t prizeCountdown = FIRST_PRIZE_COUNTDOWN;
 
 // A closed pentagram of radius 150.
 static const PolarPoint prizeShape[6] = {{0, 150},  {102, 150}, {205, 150},
@@ -56,14 +56,9 @@ void SpawnPrize() {
   PushFront(&prizeList, prize);
 }
 
-// Counts only while opponents are on the field; the new prize is stepped in
-// this same update. The countdown restarts even when the pool was empty.
-static void CountDownToPrize() {
-  if (enemyCount == 0) return;
-  if (--prizeCountdown >= 0) return;
-  SpawnPrize();
-  prizeCountdown = PRIZE_INTERVAL;
-}
+static int32_t NextPrizeCountdown() { return PRIZE_INTERVAL; }
+
+static const Arrival prizeArrival = {&prizeCountdown, SpawnPrize, NextPrizeCountdown};
 
 static void GiveReward(int32_t kind) {
   switch (kind) {
@@ -122,7 +117,7 @@ static int Decay(GameObject* prize) {
 }
 
 void UpdatePrizes(Surface* surface) {
-  CountDownToPrize();
+  CountDownToArrival(prizeArrival);
   GameObject* next;
   for (GameObject* prize = prizeList.head; prize; prize = next) {
     next = prize->next;

@@ -18,7 +18,7 @@ enum {
   BOX_BASE = 150, BOX_PER_SIZE = 10, POINTS_PER_SIZE = 25, SPLITTER_SPIN = 15
 };
 
-int32_t splitterCountdown = 1000;
+int32_t splitterCountdown = FIRST_SPLITTER_COUNTDOWN;
 
 // A closed square with its corners 100 from the centre, before the size
 // is added to each radius.
@@ -47,17 +47,18 @@ void SpawnSplitter(int32_t x, int32_t y, int32_t angle, int32_t size) {
   enemyCount++;
 }
 
-// Counts only while opponents are on the field; the new splitter is stepped
-// in this same update. Its place and heading are drawn even when the pool
-// is empty, and the countdown restarts all the same.
-static void CountDownToSplitter() {
-  if (enemyCount == 0) return;
-  if (--splitterCountdown >= 0) return;
+// A new splitter on the bottom edge: its place and heading are drawn even
+// when the pool is empty.
+static void ArriveSplitter() {
   int32_t x = RandomEntryX();
   int32_t angle = (int32_t)RandomBelow(256);
   SpawnSplitter(x, -wrapLimit, angle, 2 * level + 8);
-  splitterCountdown = (int32_t)RandomBelow(500) + 1000 - 4 * level;
 }
+
+static int32_t NextSplitterCountdown() { return (int32_t)RandomBelow(500) + 1000 - 4 * level; }
+
+static const Arrival splitterArrival = {&splitterCountdown, ArriveSplitter,
+                                        NextSplitterCountdown};
 
 // Ramming by the ship, else the first shot in the box: either ends the
 // splitter (size 0). Only a shot scores, 25 per unit of size.
@@ -90,7 +91,7 @@ static void CountDownToSplit(GameObject* splitter) {
 }
 
 void UpdateSplitters(Surface* surface) {
-  CountDownToSplitter();
+  CountDownToArrival(splitterArrival);
   GameObject* next;
   for (GameObject* splitter = splitterList.head; splitter; splitter = next) {
     next = splitter->next;

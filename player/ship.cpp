@@ -14,13 +14,16 @@ int32_t bombs;
 int32_t bombTime;
 int32_t fireDelay;
 
-int32_t keyShield = 9, keyClockwise = 37, keyCtrClockwise = 39, keyThrust = 40,
-        keyRevThrust = 38, keyFire = 32, keyBomb = 83;
+// Set from the table below by the settings at start-up.
+int32_t keyShield, keyClockwise, keyCtrClockwise, keyThrust, keyRevThrust, keyFire, keyBomb;
 uint32_t heldControls;
 
-// Each control's binding, in the order of its bit.
-static int32_t* const controlKeys[] = {&keyShield, &keyClockwise, &keyCtrClockwise, &keyThrust,
-                                       &keyRevThrust, &keyFire, &keyBomb};
+const ControlBinding controlBindings[CONTROL_COUNT] = {
+    {"Shield", &keyShield, 9, 0},         {"Clockwise", &keyClockwise, 37, 1},
+    {"CtrClockwise", &keyCtrClockwise, 39, 0}, {"Thrust", &keyThrust, 40, 1},
+    {"RevThrust", &keyRevThrust, 38, 0},  {"Fire", &keyFire, 32, 0},
+    {"Bomb", &keyBomb, 83, 0},
+};
 
 enum {
   SHIELD_FRAMES = 15,
@@ -44,8 +47,8 @@ static int32_t Random(int32_t n) { return (int32_t)RandomBelow(n); }
 void SampleControls(GameWindow* window) {
   uint32_t held = 0;
   if (GameIsActive(window)) {
-    for (uint32_t i = 0; i < sizeof controlKeys / sizeof controlKeys[0]; i++)
-      if (KeyIsDown(*controlKeys[i])) held |= 1u << i;
+    for (int i = 0; i < CONTROL_COUNT; i++)
+      if (KeyIsDown(*controlBindings[i].key)) held |= 1u << i;
   }
   heldControls = held;
 }

@@ -14,6 +14,19 @@ extern int32_t fireDelay;   // frames before Fire is looked at again
 extern int32_t keyShield, keyClockwise, keyCtrClockwise, keyThrust, keyRevThrust, keyFire,
     keyBomb;
 
+// Each control's binding: its value under "Keys", the key in use, the
+// default key, and whether a text that begins with the digit 0 takes the
+// default ("Clockwise" and "Thrust"; the others take it for an empty
+// text). In the order of the control bits below.
+enum { CONTROL_COUNT = 7 };
+struct ControlBinding {
+  const char* setting;
+  int32_t* key;
+  int32_t defaultKey;
+  int zeroMeansDefault;
+};
+extern const ControlBinding controlBindings[CONTROL_COUNT];
+
 // The seven controls as this frame reads them, one bit each; the frame
 // reads the key state once, before anything else runs (SampleControls).
 enum {

@@ -6,10 +6,9 @@
 
 #include "world/motion.h"
 
-ShotBox shotBox = {32767, 32767, 32767, 32767};
+ShotBox shotBox = {NO_SHOTS, NO_SHOTS, NO_SHOTS, NO_SHOTS};
 
 enum {
-  NO_SHOTS = 32767,    // beyond every hit box on the field
   DKCYAN_FROM = 10,
   DKBLUE_FROM = 5,
   DKCYAN = 12,

@@ -8,8 +8,9 @@ struct ShotBox {
   int32_t minX, minY, maxX, maxY;
 };
 
-// Holds the centre of every shot on shotList; 32767 in all four members
-// when there are no shots.
+// Holds the centre of every shot on shotList; NO_SHOTS, beyond every hit
+// box on the field, in all four members when there are no shots.
+enum { NO_SHOTS = 32767 };
 extern ShotBox shotBox;
 
 // Ages, moves and draws the shots and recomputes shotBox.

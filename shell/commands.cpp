@@ -2,13 +2,13 @@
 // simulator.
 #include "shell/commands.h"
 
+#include "display/status.h"
 #include "player/ship.h"
 #include "shell/settings.h"
 #include "world/banner.h"
 #include "world/frame.h"
 #include "world/progress.h"
 
-GameWindow* mainWindow;
 int32_t bossMode;
 const char bossTitle[] = "Windows Help";
 
@@ -101,16 +101,11 @@ void SetBossMode(int on) {
   if (on && !bossMode) {
     bossMode = 1;
     StopTimer(mainWindow, FRAME_TIMER);
-    SetWindowTitle(mainWindow, bossTitle);
-    ShowBossIcon(mainWindow, 1);
-    ShowMinimizedNoActivate(mainWindow);
-    InvalidateClient(mainWindow);
+    HideGame(mainWindow, bossTitle);
     return;
   }
   if (!bossMode) return;
   bossMode = 0;
-  SetWindowTitle(mainWindow, appName);
-  ShowBossIcon(mainWindow, 0);
-  if (on) RestoreWindow(mainWindow);
+  UnhideGame(mainWindow, appName, on);
   StartTimer(mainWindow, FRAME_TIMER, (uint32_t)frameDelay);
 }

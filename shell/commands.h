@@ -7,10 +7,9 @@
 
 #include "display/platform.h"
 
-extern GameWindow* mainWindow;  // the game window
 extern int32_t bossMode;        // 1 while the game hides behind the boss key
 
-enum { CMD_NEW_GAME = 200, CMD_ABOUT = 201, BOSS_ICON = 20 };
+enum { CMD_NEW_GAME = 200, CMD_ABOUT = 201 };
 extern const char bossTitle[];  // "Windows Help"
 
 // The window's creation: play starts and frame timer 1 runs.
@@ -33,9 +32,3 @@ void OnTimer(GameWindow* window, uint32_t id);
 // with a nonzero argument; leaves it without restoring with zero.
 void SetBossMode(int on);
 
-// The About box (nothing in the headless build).
-void ShowAbout(GameWindow* owner);
-
-// The status line of the caption bar; its first step is the extra-life
-// test for points.
-void DrawStatusLine(GameWindow* window);

@@ -9,19 +9,6 @@
 #include "world/frame.h"
 #include "world/progress.h"
 
-static int IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-int32_t ParseLong(const char* text) {
-  while (IsBlank(*text)) text++;
-  int negative = 0;
-  if (*text == '+' || *text == '-') negative = *text++ == '-';
-  uint32_t value = 0;
-  for (; *text >= '0' && *text <= '9'; text++) value = value * 10u + (uint32_t)(*text - '0');
-  return (int32_t)(negative ? 0u - value : value);
-}
-
 int32_t FieldScaleFromSetting(int readOk, const char* text) {
   if (!readOk || !text[0]) return DEFAULT_FIELD_SCALE;
   int64_t scale = (12 - (int64_t)ParseLong(text)) * FIELD_SCALE_STEP;
@@ -41,13 +28,6 @@ int32_t KeyFromSetting(int readOk, const char* text, int32_t defaultKey, int zer
   return ParseLong(text);
 }
 
-struct KeySetting {
-  const char* name;
-  int32_t* binding;
-  int32_t defaultKey;
-  int zeroMeansDefault;
-};
-
 void LoadSettings() {
   char text[SETTING_TEXT_SIZE];
   SettingsKey* key = OpenSettingsKey("");
@@ -60,17 +40,11 @@ void LoadSettings() {
   SetFieldScale(FieldScaleFromSetting(ok, text));
   CloseSettingsKey(key);
 
-  const KeySetting keys[] = {
-      {"Shield", &keyShield, 9, 0},         {"Clockwise", &keyClockwise, 37, 1},
-      {"CtrClockwise", &keyCtrClockwise, 39, 0}, {"Thrust", &keyThrust, 40, 1},
-      {"RevThrust", &keyRevThrust, 38, 0},  {"Fire", &keyFire, 32, 0},
-      {"Bomb", &keyBomb, 83, 0},
-  };
   key = OpenSettingsKey("Keys");
-  for (const KeySetting& k : keys) {
+  for (const ControlBinding& b : controlBindings) {
     text[0] = 0;
-    ok = ReadSettingText(key, k.name, text);
-    *k.binding = KeyFromSetting(ok, text, k.defaultKey, k.zeroMeansDefault);
+    ok = ReadSettingText(key, b.setting, text);
+    *b.key = KeyFromSetting(ok, text, b.defaultKey, b.zeroMeansDefault);
   }
   CloseSettingsKey(key);
 }

@@ -7,11 +7,7 @@
 #include <stdint.h>
 
 #include "display/platform.h"
-
-// The usual string-to-long rule: leading white space, an optional sign,
-// decimal digits up to the first other character, 0 without digits, and
-// 32-bit wrap-around instead of an overflow check.
-int32_t ParseLong(const char* text);
+#include "display/setting_text.h"
 
 // "FieldSize" as fieldScale: (12 - n) * 1024 clamped to 4096..20480; a
 // missing or empty text is the normal field.

@@ -5,10 +5,11 @@
 
 #include <new>
 
-#include "display/headless.h"
+#include "hosts/headless/headless.h"
 #include "shell/commands.h"
 #include "tests/support/game_state.h"
 #include "world/banner.h"
+#include "world/frame.h"
 
 // Volatile: the compiler may assume malloc touches none of the program's globals.
 static volatile long allocations;

@@ -2,7 +2,7 @@
 // the half-open hit box, and the crash into the ship.
 #include <gtest/gtest.h>
 
-#include "display/headless.h"
+#include "hosts/headless/headless.h"
 #include "opponents/asteroids.h"
 #include "player/ship.h"
 #include "player/shots.h"

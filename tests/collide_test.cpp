@@ -4,7 +4,8 @@
 
 #include <string.h>
 
-#include "display/headless.h"
+#include "display/status.h"
+#include "hosts/headless/headless.h"
 #include "player/collide.h"
 #include "player/ship.h"
 #include "shell/commands.h"
@@ -226,12 +227,12 @@ TEST_F(Collide, NoExtraLifeOnceTheGameIsLost) {
 
 TEST_F(Collide, StatusLineMakesTheTestExceptWhileMinimised) {
   score = 350000;
-  ShowMinimizedNoActivate(HeadlessWindow());
+  SetHeadlessMinimized(1);
   DrawStatusLine(HeadlessWindow());
   DrawStatusLine(HeadlessWindow());
   EXPECT_EQ(ship->life, 3);
   EXPECT_EQ(lastLifeScore, 0);
-  RestoreWindow(HeadlessWindow());
+  SetHeadlessMinimized(0);
   DrawStatusLine(HeadlessWindow());
   DrawStatusLine(HeadlessWindow());
   EXPECT_EQ(ship->life, 4) << "one life however many 100,000s";

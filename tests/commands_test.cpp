@@ -2,10 +2,10 @@
 // the F-keys and F10, and the simulator's skipping of frames while hidden.
 #include <gtest/gtest.h>
 
-#include "display/headless.h"
+#include "hosts/headless/headless.h"
 #include "player/ship.h"
 #include "shell/commands.h"
-#include "shell/sim_run.h"
+#include "hosts/headless/sim_run.h"
 #include "tests/support/game_state.h"
 #include "world/banner.h"
 #include "world/frame.h"

@@ -3,7 +3,8 @@
 // one-point object; nothing more.
 #include <gtest/gtest.h>
 
-#include "display/headless.h"
+#include "hosts/headless/headless.h"
+#include "hosts/raster/raster.h"
 #include "opponents/asteroids.h"
 #include "tests/support/game_state.h"
 #include "world/frame.h"
@@ -20,9 +21,9 @@ TEST(DrawCalls, TwoPensAndTwoPolylinesPerOutlineTwoPixelsPerSpark) {
     PushFront(&debrisList, spark);
   }
   ship->life = 0;  // not in play: the ship is not drawn
-  headlessDrawCounts = DrawCounts();
+  rasterDrawCounts = DrawCounts();
   RunFrame(HeadlessWindow());
-  EXPECT_EQ(headlessDrawCounts.penSelections, 2u * 20);
-  EXPECT_EQ(headlessDrawCounts.polylines, 2u * 20);
-  EXPECT_EQ(headlessDrawCounts.pixels, 2u * 10);
+  EXPECT_EQ(rasterDrawCounts.penSelections, 2u * 20);
+  EXPECT_EQ(rasterDrawCounts.polylines, 2u * 20);
+  EXPECT_EQ(rasterDrawCounts.pixels, 2u * 10);
 }

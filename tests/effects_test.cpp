@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "display/headless.h"
+#include "hosts/headless/headless.h"
 #include "effects/debris.h"
 #include "tests/support/game_state.h"
 #include "world/frame.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "display/headless.h"
+#include "hosts/headless/headless.h"
 #include "display/muldiv.h"
 #include "effects/letters.h"
 #include "tests/support/game_state.h"

@@ -1,7 +1,7 @@
 // Moving, wrapping, erasing and redrawing one object.
 #include <gtest/gtest.h>
 
-#include "display/headless.h"
+#include "hosts/headless/headless.h"
 #include "tests/support/game_state.h"
 #include "world/frame.h"
 #include "world/motion.h"

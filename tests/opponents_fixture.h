@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "display/headless.h"
+#include "hosts/headless/headless.h"
 #include "player/ship.h"
 #include "player/shots.h"
 #include "tests/support/game_state.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <string.h>
 
-#include "display/graphics.h"
-#include "display/headless.h"
+#include "display/palette.h"
+#include "hosts/headless/headless.h"
 #include "display/platform.h"
 
 static bool Same(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }

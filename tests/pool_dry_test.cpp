@@ -4,13 +4,13 @@
 // else: the world stays consistent every frame.
 #include <gtest/gtest.h>
 
-#include "display/headless.h"
+#include "hosts/headless/headless.h"
 #include "opponents/chasers.h"
 #include "opponents/gunships.h"
 #include "opponents/splitters.h"
 #include "player/ship.h"
 #include "shell/commands.h"
-#include "shell/sim_run.h"
+#include "hosts/headless/sim_run.h"
 #include "tests/support/game_state.h"
 #include "tests/support/invariants.h"
 #include "world/banner.h"

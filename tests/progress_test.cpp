@@ -3,11 +3,11 @@
 // New Game, a crash and a lost game.
 #include <gtest/gtest.h>
 
-#include "display/headless.h"
+#include "hosts/headless/headless.h"
 #include "opponents/asteroids.h"
 #include "player/ship.h"
 #include "shell/commands.h"
-#include "shell/sim_run.h"
+#include "hosts/headless/sim_run.h"
 #include "tests/support/game_state.h"
 #include "world/banner.h"
 #include "world/frame.h"

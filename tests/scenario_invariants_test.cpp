@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/sim_run.h"
+#include "hosts/headless/sim_run.h"
 #include "tests/support/game_state.h"
 #include "tests/support/invariants.h"
 #include "world/frame.h"

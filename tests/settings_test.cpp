@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <string.h>
 
-#include "display/headless.h"
+#include "hosts/headless/headless.h"
 #include "player/ship.h"
 #include "shell/settings.h"
 #include "tests/support/game_state.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "display/headless.h"
+#include "hosts/headless/headless.h"
 #include "player/collide.h"
 #include "player/ship.h"
 #include "player/shots.h"

@@ -2,7 +2,7 @@
 // message naming the option or line for everything else.
 #include <gtest/gtest.h>
 
-#include "shell/sim_options.h"
+#include "hosts/headless/sim_options.h"
 
 static int Parse(std::initializer_list<const char*> args, SimOptions* options, std::string* error) {
   std::vector<const char*> argv = {"korvanix-sim"};

@@ -5,7 +5,7 @@
 #include <stdlib.h>
 
 #include "shell/commands.h"
-#include "shell/sim_run.h"
+#include "hosts/headless/sim_run.h"
 #include "tests/support/game_state.h"
 #include "tests/support/invariants.h"
 #include "tests/support/random_script.h"

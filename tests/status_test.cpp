@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "display/headless.h"
+#include "hosts/headless/headless.h"
 #include "display/status.h"
 #include "player/ship.h"
 #include "shell/commands.h"
@@ -130,12 +130,12 @@ TEST(DrawStatusLine, WaitsWhileMinimisedAndTestsTheExtraLifeFirst) {
   score = 100001;
   lastLifeScore = 0;
 
-  ShowMinimizedNoActivate(HeadlessWindow());
+  SetHeadlessMinimized(1);
   DrawStatusLine(HeadlessWindow());
   EXPECT_EQ(statusLength, 0);
   EXPECT_EQ(ship->life, 3);  // the extra-life test waits too
 
-  RestoreWindow(HeadlessWindow());
+  SetHeadlessMinimized(0);
   DrawStatusLine(HeadlessWindow());
   EXPECT_EQ(ship->life, 4);
   EXPECT_EQ(lastLifeScore, 100001);

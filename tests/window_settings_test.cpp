@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "display/headless.h"
+#include "hosts/headless/headless.h"
 #include "shell/settings.h"
 #include "tests/support/game_state.h"
 #include "world/frame.h"

@@ -7,7 +7,6 @@
 
 #include "effects/debris.h"
 #include "effects/letters.h"
-#include "shell/commands.h"
 #include "world/frame.h"
 #include "world/progress.h"
 

@@ -11,6 +11,7 @@
 #include "player/ship.h"
 #include "player/shots.h"
 
+GameWindow* mainWindow;
 int32_t fieldScale = DEFAULT_FIELD_SCALE;
 int32_t wrapLimit = DEFAULT_FIELD_SCALE + WRAP_MARGIN;
 int32_t frameDelay = DEFAULT_FRAME_DELAY;

@@ -7,6 +7,7 @@
 enum { DEFAULT_FIELD_SCALE = 12288, MIN_FIELD_SCALE = 4096, MAX_FIELD_SCALE = 20480,
        FIELD_SCALE_STEP = 1024, WRAP_MARGIN = 300, DEFAULT_FRAME_DELAY = 50 };
 
+extern GameWindow* mainWindow;  // the game window, once it exists
 extern int32_t fieldScale;  // half-size of the visible world, world units
 extern int32_t wrapLimit;   // always fieldScale + 300
 extern int32_t frameDelay;  // frame timer period, milliseconds

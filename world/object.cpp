@@ -17,6 +17,15 @@ ObjectList enemyShotList;
 ObjectList letterList;
 ObjectList prizeList;
 
+const NamedList gameLists[LIST_COUNT] = {
+    {"free", &freeList},         {"shot", &shotList},         {"debris", &debrisList},
+    {"asteroid", &asteroidList}, {"chaser", &chaserList},     {"splitter", &splitterList},
+    {"gunship", &gunshipList},   {"enemyshot", &enemyShotList}, {"letter", &letterList},
+    {"prize", &prizeList}};
+
+ObjectList* const opponentLists[OPPONENT_LIST_COUNT] = {&asteroidList, &chaserList,
+                                                        &splitterList, &gunshipList};
+
 uint32_t randomSeed;
 int32_t cosTable[256];
 int32_t sinTable[256];
@@ -75,10 +84,7 @@ void BuildTrigTables() {
 }
 
 void ResetObjectPool() {
-  ObjectList* lists[] = {&freeList,    &shotList,     &debrisList,  &asteroidList,
-                         &chaserList,  &splitterList, &gunshipList, &enemyShotList,
-                         &letterList,  &prizeList};
-  for (ObjectList* list : lists) list->head = list->tail = nullptr;
+  for (const NamedList& l : gameLists) l.list->head = l.list->tail = nullptr;
   for (int i = 0; i < POOL_SIZE; i++) PushFront(&freeList, &objectPool[i]);
   ship = PopFront(&freeList);
   ship->pointCount = 5;

@@ -38,7 +38,7 @@ struct ObjectList {
 extern GameObject objectPool[POOL_SIZE];
 extern GameObject* ship;
 
-extern ObjectList freeList;
+extern ObjectList freeList;  // records not in use
 extern ObjectList shotList;
 extern ObjectList debrisList;
 extern ObjectList asteroidList;
@@ -48,6 +48,21 @@ extern ObjectList gunshipList;
 extern ObjectList enemyShotList;
 extern ObjectList letterList;
 extern ObjectList prizeList;
+
+// Every list in its fixed order with the name the simulator's trace gives
+// it: freeList first, then the lists of things in play in the order in
+// which the trace prints them.
+enum { LIST_COUNT = 10, FIRST_PLAY_LIST = 1 };
+struct NamedList {
+  const char* name;
+  ObjectList* list;
+};
+extern const NamedList gameLists[LIST_COUNT];
+
+// The opponents that enemyCount counts, in the order a restart destroys
+// them.
+enum { OPPONENT_LIST_COUNT = 4 };
+extern ObjectList* const opponentLists[OPPONENT_LIST_COUNT];
 
 extern uint32_t randomSeed;
 extern int32_t cosTable[256];
@@ -75,10 +90,6 @@ inline int32_t TurnAngle(int32_t angle, int32_t turn) {
 // The length r along angle a, each component truncated toward zero.
 inline int32_t AlongX(int32_t a, int32_t r) { return cosTable[a & 255] * r / 16384; }
 inline int32_t AlongY(int32_t a, int32_t r) { return sinTable[a & 255] * r / 16384; }
-
-// Start-up of the game: graphics, random seed, tables, settings, the pool
-// and the ship. Nonzero on success.
-int InitGame();
 
 // Puts every pool record on freeList in array order and takes the ship.
 void ResetObjectPool();

@@ -29,10 +29,7 @@ void ClearAndRestart(GameWindow* window, int kind) {
   ShowBanner(kind);
   // The level banner the last destruction asks for is swallowed by the
   // banner just shown.
-  DestroyAll(surface, &asteroidList);
-  DestroyAll(surface, &chaserList);
-  DestroyAll(surface, &splitterList);
-  DestroyAll(surface, &gunshipList);
+  for (ObjectList* list : opponentLists) DestroyAll(surface, list);
   CloseSurface(window, surface);
 }
 

@@ -6,8 +6,8 @@
 
 #include <initializer_list>
 
-#include "display/graphics.h"
-#include "display/headless.h"
+#include "display/palette.h"
+#include "hosts/headless/headless.h"
 #include "shell/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/sim_options.h"
+#include "hosts/headless/sim_options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text((const char*)data, size);

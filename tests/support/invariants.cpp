@@ -1,21 +1,10 @@
 // The world's invariants.
 #include "tests/support/invariants.h"
 
-#include "display/headless.h"
+#include "hosts/headless/headless.h"
 #include "player/shots.h"
 #include "world/banner.h"
 #include "world/object.h"
-
-struct NamedList {
-  const char* name;
-  const ObjectList* list;
-};
-
-static const NamedList lists[] = {
-    {"free", &freeList},         {"shot", &shotList},        {"debris", &debrisList},
-    {"asteroid", &asteroidList}, {"chaser", &chaserList},    {"splitter", &splitterList},
-    {"gunship", &gunshipList},   {"enemyshot", &enemyShotList}, {"letter", &letterList},
-    {"prize", &prizeList}};
 
 // Walks one list both ways, marking its records; empty text when sound.
 static std::string CheckList(const NamedList& l, int* owner, int index, int* length) {
@@ -25,7 +14,7 @@ static std::string CheckList(const NamedList& l, int* owner, int index, int* len
   for (const GameObject* o = l.list->head; o; prev = o, o = o->next) {
     long i = o - objectPool;
     if (i < 0 || i >= POOL_SIZE) return name + ": a record outside the pool";
-    if (owner[i] >= 0) return name + ": record " + std::to_string(i) + " is also on " + lists[owner[i]].name;
+    if (owner[i] >= 0) return name + ": record " + std::to_string(i) + " is also on " + gameLists[owner[i]].name;
     if (o == ship) return name + ": holds the ship";
     if (o->prev != prev) return name + ": record " + std::to_string(i) + " has a wrong prev";
     owner[i] = index;
@@ -46,22 +35,22 @@ std::string CheckWorld() {
   int owner[POOL_SIZE];
   for (int& o : owner) o = -1;
   int total = 1;  // the ship
-  for (int i = 0; i < (int)(sizeof lists / sizeof lists[0]); i++) {
+  for (int i = 0; i < LIST_COUNT; i++) {
     int length;
-    std::string problem = CheckList(lists[i], owner, i, &length);
+    std::string problem = CheckList(gameLists[i], owner, i, &length);
     if (!problem.empty()) return problem;
     total += length;
   }
   if (total != POOL_SIZE) return "the lists hold " + std::to_string(total) + " records with the ship";
-  for (int i = 1; i < (int)(sizeof lists / sizeof lists[0]); i++)
-    for (const GameObject* o = lists[i].list->head; o; o = o->next) {
-      std::string problem = CheckRecord(lists[i].name, o);
+  for (int i = FIRST_PLAY_LIST; i < LIST_COUNT; i++)
+    for (const GameObject* o = gameLists[i].list->head; o; o = o->next) {
+      std::string problem = CheckRecord(gameLists[i].name, o);
       if (!problem.empty()) return problem;
     }
   std::string shipProblem = CheckRecord("ship", ship);
   if (!shipProblem.empty()) return shipProblem;
   int enemies = 0;
-  for (const ObjectList* l : {&asteroidList, &chaserList, &splitterList, &gunshipList})
+  for (const ObjectList* l : opponentLists)
     for (const GameObject* o = l->head; o; o = o->next) enemies++;
   if (enemies != enemyCount)
     return "enemyCount " + std::to_string(enemyCount) + " but " + std::to_string(enemies) + " opponents";

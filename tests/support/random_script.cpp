@@ -1,6 +1,7 @@
 // The random script of play.
 #include "tests/support/random_script.h"
 
+#include "player/ship.h"
 #include "shell/commands.h"
 
 // A generator of its own, so that the script does not disturb the game's
@@ -11,7 +12,6 @@ static uint32_t Next(uint64_t* state) {
 }
 
 std::vector<SimEvent> RandomScript(uint64_t seed, uint64_t frames) {
-  static const uint8_t controls[] = {9, 37, 39, 40, 38, 32, 83};
   static const uint32_t sizeKeys[] = {'+', '-', 'n', 'N'};
   std::vector<SimEvent> events;
   uint64_t state = seed * 2654435761ULL + 1;
@@ -19,8 +19,8 @@ std::vector<SimEvent> RandomScript(uint64_t seed, uint64_t frames) {
     uint32_t r = Next(&state);
     if (r % 12 == 0) {  // the held keys change often
       SimEvent hold{k, EVENT_HOLD, 0, {}};
-      for (uint8_t key : controls)
-        if (Next(&state) % 3 == 0) hold.keys.push_back(key);
+      for (const ControlBinding& control : controlBindings)
+        if (Next(&state) % 3 == 0) hold.keys.push_back((uint8_t)control.defaultKey);
       events.push_back(hold);
     }
     uint32_t c = Next(&state) % 4000;

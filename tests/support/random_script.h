@@ -7,6 +7,6 @@
 
 #include <vector>
 
-#include "shell/sim_options.h"
+#include "hosts/headless/sim_options.h"
 
 std::vector<SimEvent> RandomScript(uint64_t seed, uint64_t frames);

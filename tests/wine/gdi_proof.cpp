@@ -11,8 +11,8 @@
 
 #include <vector>
 
-#include "display/graphics.h"
-#include "display/graphics_win32.h"
+#include "display/palette.h"
+#include "hosts/win32/graphics.h"
 #include "tests/wine/check.h"
 #include "tests/wine/muldiv_cases.h"
 #include "world/frame.h"
@@ -231,8 +231,7 @@ static void CheckPaletteRoundTrip(Surface* surface) {
 int main() {
   HDC memory = MakeMemorySurface();
   CHECK(memory != nullptr, "a 640 x 480 memory surface");
-  CHECK(LoadPalette() != 0, "the game palette is made");
-  CHECK(CreatePens() != 0, "the 16 pens are made");
+  CHECK(LoadPalette() != 0, "the game palette and its 16 pens are made");
   if (!memory || checksFailed) return FinishChecks();
   BuildTrigTables();
   SetFieldScale(DEFAULT_FIELD_SCALE);

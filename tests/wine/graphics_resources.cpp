@@ -6,8 +6,8 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "display/graphics.h"
-#include "display/graphics_win32.h"
+#include "display/palette.h"
+#include "hosts/win32/graphics.h"
 #include "tests/wine/check.h"
 
 static const char paletteKey[] = "SOFTWARE\\Games\\Korvanix\\Palette";
@@ -176,7 +176,7 @@ static const TileMark tileMarks[] = {
 };
 
 static void CheckTiles() {
-  CHECK(LoadPalette() && CreatePens(), "palette and pens before the tiles");
+  CHECK(LoadPalette(), "palette and pens before the tiles");
   CHECK(LoadTiles() != 0, "the 20 tiles load from the program's resources");
   int sized = 0, grounded = 0;
   for (HBITMAP tile : tileBitmaps) {
@@ -228,7 +228,7 @@ static void CheckTiles() {
 static void CheckMissingTiles() {
   HINSTANCE program = appInstance;
   appInstance = GetModuleHandleA("kernel32.dll");
-  CHECK(LoadPalette() && CreatePens(), "palette and pens");
+  CHECK(LoadPalette(), "palette and pens");
   HPEN pens[PALETTE_SIZE];
   memcpy(pens, gamePens, sizeof pens);
   CHECK(LoadTiles() == 0 && tileBitmaps[0] == nullptr, "a module without tiles fails LoadTiles");

@@ -1,32 +1,21 @@
-// The Windows program: start-up, the game window at its stored placement,
-// the two system-menu commands, the first-run notice, the message loop and
+// The Windows program: its entry, the window class, the game window at its
+// stored placement with the two system-menu commands, the message loop and
 // the window procedure, with one small function per message it answers.
-#include "shell/winmain.h"
+// What start-up and shut-down do for the game is the core's (shell/
+// startup.h); this file adds only what a Windows window needs.
+#include "hosts/win32/main.h"
 
-#include "display/frame_win32.h"
-#include "display/graphics.h"
-#include "display/graphics_win32.h"
-#include "shell/client_win32.h"
+#include "hosts/win32/client.h"
+#include "hosts/win32/frame.h"
+#include "hosts/win32/graphics.h"
 #include "shell/commands.h"
-#include "shell/settings.h"
-#include "world/banner.h"
+#include "shell/startup.h"
 #include "world/frame.h"
-#include "world/object.h"
 #include "world/progress.h"
 
 HINSTANCE appInstance;
 
 enum { APP_NAME_STRING = 100, MENU_TEXT_SIZE = 40 };
-
-static const char licenseTitle[] = "Korvanix License";
-static const char licenseText[] =
-    "Korvanix is freeware. You may use it, copy it and give it to others free of "
-    "charge, as long as it is passed on complete and unchanged.\r\n"
-    "\r\n"
-    "It comes with no warranty of any kind: you use it at your own risk, and its "
-    "author accepts no liability for any loss or damage it may cause.\r\n"
-    "\r\n"
-    "This notice is shown only once.";
 
 static GameWindow* AsGameWindow(HWND window) { return reinterpret_cast<GameWindow*>(window); }
 
@@ -57,14 +46,6 @@ static void AddSystemMenuItems(HWND window, int firstId, int lastId) {
   }
 }
 
-// Shown until it has been dismissed once; the game already runs behind it.
-static void ShowFirstRunNotice(HWND window, SettingsKey* key) {
-  if (!LicenseNoticeDue(key)) return;
-  MessageBeep(MB_ICONINFORMATION);
-  MessageBoxA(window, licenseText, licenseTitle, MB_OK | MB_ICONINFORMATION);
-  MarkLicenseRead(key);
-}
-
 // The desktop (all monitors) and the frame measures a stored placement is
 // checked against.
 static PlacementLimits DesktopLimits() {
@@ -84,24 +65,17 @@ static PlacementLimits DesktopLimits() {
 // show command the program was started with is not used. A placement that
 // would hide the window gives way to the platform's own.
 static HWND CreateMainWindow() {
-  SettingsKey* key = OpenSettingsKey("");
-  ReadHighScore(key);
-  StartPlacement placement = ReadStartPlacement(key, CW_USEDEFAULT);
   PlacementLimits limits = DesktopLimits();
-  CheckStartPlacement(&placement, CW_USEDEFAULT, &limits);
+  StartPlacement placement = ReadStartUpSettings(CW_USEDEFAULT, &limits);
   HWND window = CreateWindowExA(WS_EX_CLIENTEDGE, appName, appName, WS_OVERLAPPEDWINDOW,
                                 placement.x, placement.y, placement.width, placement.height,
                                 nullptr, nullptr, appInstance, nullptr);
-  if (!window) {
-    CloseSettingsKey(key);
-    return nullptr;
-  }
+  if (!window) return nullptr;
   mainWindow = AsGameWindow(window);
   ShowWindow(window, placement.maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
   UpdateWindow(window);
   AddSystemMenuItems(window, CMD_NEW_GAME, CMD_ABOUT);
-  ShowFirstRunNotice(window, key);
-  CloseSettingsKey(key);
+  ShowFirstRunNotice(mainWindow);
   return window;
 }
 
@@ -148,11 +122,8 @@ static ClosingWindow ClosingState(HWND window) {
 }
 
 static LRESULT OnDestroy(HWND window) {
-  KillTimer(window, FRAME_TIMER);
-  KillTimer(window, SHORT_BANNER_TIMER);
-  KillTimer(window, BANNER_TIMER);
   ClosingWindow closing = ClosingState(window);
-  SaveSettings(&closing);
+  ShutDown(AsGameWindow(window), &closing);
   PostQuitMessage(0);
   return 0;
 }
@@ -175,8 +146,7 @@ static LRESULT OnFramePaint(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 // About to get the focus: realise the palette into the client.
 static LRESULT OnQueryNewPalette(HWND window) {
   HDC dc = GetDC(window);
-  SelectPalette(dc, gamePalette, FALSE);
-  RealizePalette(dc);
+  RealizePaletteIn(dc);
   ReleaseDC(window, dc);
   return 1;
 }

@@ -1,6 +1,6 @@
 // Parsing of the simulator's options and script. Strict: every number is
 // plain decimal within its range, and anything unexpected is an error.
-#include "shell/sim_options.h"
+#include "hosts/headless/sim_options.h"
 
 #include <string.h>
 

@@ -1,12 +1,11 @@
 // The machine services of the game on Windows USER and GDI: the game window
 // is an HWND and a drawing surface is a client-area HDC, the window's own
 // (its class has CS_OWNDC), which keeps the view mapping between frames.
-// Every GDI object used here was made once at start-up (graphics_win32.cpp)
+// Every GDI object used here was made once at start-up (graphics.cpp)
 // or is a stock object; nothing is created per frame or per object drawn.
 #include <windows.h>
 
-#include "display/graphics_win32.h"
-#include "display/platform.h"
+#include "hosts/win32/graphics.h"
 
 static_assert(sizeof(ScreenPoint) == sizeof(POINT), "ScreenPoint must be laid out as POINT");
 
@@ -116,12 +115,34 @@ void StopTimer(GameWindow* window, int id) { KillTimer(Hwnd(window), (UINT_PTR)i
 
 uint32_t MillisecondTicks() { return GetTickCount(); }
 
-void SetWindowTitle(GameWindow* window, const char* title) { SetWindowTextA(Hwnd(window), title); }
+// Where the platform shows a window's icon (the minimised window's caption,
+// the task bar), the question mark goes with the title "Windows Help". The
+// icons are shared resources: loading them again makes nothing new.
+static void ShowBossIcon(HWND hwnd, int shown) {
+  HICON big = nullptr, small = nullptr;
+  if (shown) {
+    big = LoadIconA(appInstance, MAKEINTRESOURCEA(BOSS_ICON));
+    small = (HICON)LoadImageA(appInstance, MAKEINTRESOURCEA(BOSS_ICON), IMAGE_ICON,
+                              GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
+                              LR_SHARED);
+  }
+  SendMessageA(hwnd, WM_SETICON, ICON_BIG, (LPARAM)big);
+  SendMessageA(hwnd, WM_SETICON, ICON_SMALL, (LPARAM)small);
+}
 
-void ShowMinimizedNoActivate(GameWindow* window) { ShowWindow(Hwnd(window), SW_SHOWMINNOACTIVE); }
+void HideGame(GameWindow* window, const char* title) {
+  HWND hwnd = Hwnd(window);
+  SetWindowTextA(hwnd, title);
+  ShowBossIcon(hwnd, 1);
+  ShowWindow(hwnd, SW_SHOWMINNOACTIVE);
+  InvalidateRect(hwnd, nullptr, TRUE);  // the disguise's client, erased anew
+}
 
-void RestoreWindow(GameWindow* window) { ShowWindow(Hwnd(window), SW_RESTORE); }
-
-void InvalidateClient(GameWindow* window) { InvalidateRect(Hwnd(window), nullptr, TRUE); }
+void UnhideGame(GameWindow* window, const char* title, int restore) {
+  HWND hwnd = Hwnd(window);
+  SetWindowTextA(hwnd, title);
+  ShowBossIcon(hwnd, 0);
+  if (restore) ShowWindow(hwnd, SW_RESTORE);
+}
 
 int WindowIsMinimized(GameWindow* window) { return IsIconic(Hwnd(window)) != 0; }

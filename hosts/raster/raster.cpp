@@ -1,21 +1,14 @@
-// The headless platform: a framebuffer of palette indices with the same
-// isotropic mapping as GDI, lines that leave out their last point, a key
-// table, a virtual clock with its timers, and settings held in memory.
-#include <stdio.h>
+// The software rasteriser of every host that does not draw through GDI: the
+// platform's drawing calls on a framebuffer of palette indices, with GDI's
+// isotropic mapping rounded as GDI rounds it and lines that leave out their
+// last point, so that drawing an outline again in colour 0 erases exactly
+// what it drew. A host shows the framebuffer through the palette as it
+// likes; nothing here knows of a window.
+#include "hosts/raster/raster.h"
+
 #include <string.h>
 
 #include <vector>
-
-#include "display/graphics.h"
-#include "display/headless.h"
-
-struct GameWindow {
-  int32_t width, height;
-  char title[64];
-  int minimized;
-  int bossIcon;
-  int active;
-};
 
 // One axis of the mapping, set up once per surface so that a point costs a
 // multiplication instead of a division: device = floor(t / divisor) - bias
@@ -38,47 +31,39 @@ struct Surface {
   int visible;           // 0 for an empty client or a rejected mapping
 };
 
-static GameWindow window = {640, 480, "Korvanix", 0, 0, 1};
-static Surface surface;
-static std::vector<uint8_t> framebuffer(640 * 480);
-static uint8_t keys[256];
-static uint32_t tickBase;
-static uint64_t now;
-DrawCounts headlessDrawCounts;
-
-enum { TIMER_SLOTS = 8 };
-struct HeadlessTimer {
-  int running;
-  uint64_t due;
+// The framebuffer: width x height palette indices, row by row from the top.
+struct Raster {
+  int32_t width, height;
+  std::vector<uint8_t> pixels;
 };
-static HeadlessTimer timers[TIMER_SLOTS];
 
-GameWindow* HeadlessWindow() { return &window; }
+static Raster raster = {640, 480, std::vector<uint8_t>(640 * 480)};
+static Surface surface;
+DrawCounts rasterDrawCounts;
 
-void SetHeadlessClient(int32_t width, int32_t height) {
+void SetRasterSize(int32_t width, int32_t height) {
   if (width < 0) width = 0;
   if (height < 0) height = 0;
-  window.width = width;
-  window.height = height;
-  framebuffer.assign((size_t)width * (size_t)height, 0);
+  raster.width = width;
+  raster.height = height;
+  raster.pixels.assign((size_t)width * (size_t)height, 0);
 }
 
-int32_t HeadlessClientWidth() { return window.width; }
-int32_t HeadlessClientHeight() { return window.height; }
-const uint8_t* HeadlessFramebuffer() { return framebuffer.data(); }
+int32_t RasterWidth() { return raster.width; }
+int32_t RasterHeight() { return raster.height; }
+const uint8_t* RasterPixels() { return raster.pixels.data(); }
 
-uint8_t HeadlessPixel(int32_t x, int32_t y) {
-  if (x < 0 || y < 0 || x >= window.width || y >= window.height) return 0;
-  return framebuffer[(size_t)y * (size_t)window.width + (size_t)x];
+uint8_t RasterPixel(int32_t x, int32_t y) {
+  if (x < 0 || y < 0 || x >= raster.width || y >= raster.height) return 0;
+  return raster.pixels[(size_t)y * (size_t)raster.width + (size_t)x];
 }
 
-void GetClientSize(GameWindow* w, int32_t* width, int32_t* height) {
-  *width = w->width;
-  *height = w->height;
-}
+Surface* RasterSurface() { return &surface; }
 
-Surface* OpenClientSurface(GameWindow*) { return &surface; }
-void CloseSurface(GameWindow*, Surface*) {}
+void ClearRaster() { memset(raster.pixels.data(), 0, raster.pixels.size()); }
+
+// The palette is applied when the framebuffer is shown.
+void RealizeGamePalette(Surface*) {}
 
 static int32_t Magnitude(int32_t v) { return v < 0 ? -v : v; }
 
@@ -141,7 +126,7 @@ static inline int32_t MapY(const Surface* s, int32_t y) {
 void SetIsotropicView(Surface* s, int32_t extent, int32_t viewX, int32_t viewY, int32_t originX,
                       int32_t originY) {
   // Zero extents are refused by the platform; nothing can show then.
-  s->visible = extent != 0 && viewX != 0 && viewY != 0 && window.width > 0 && window.height > 0;
+  s->visible = extent != 0 && viewX != 0 && viewY != 0 && raster.width > 0 && raster.height > 0;
   // Square pixels: the larger viewport extent shrinks to the smaller one.
   if (Magnitude(viewX) > Magnitude(viewY))
     viewX = viewX < 0 ? -Magnitude(viewY) : Magnitude(viewY);
@@ -156,16 +141,14 @@ void SetIsotropicView(Surface* s, int32_t extent, int32_t viewX, int32_t viewY, 
   PrepareAxis(&s->mapY, viewY, originY, extent);
 }
 
-void RealizeGamePalette(Surface*) {}
-
 void SelectPen(Surface* s, int color) {
   s->pen = (uint8_t)(color & 15);
-  headlessDrawCounts.penSelections++;
+  rasterDrawCounts.penSelections++;
 }
 
 static void Plot(int32_t x, int32_t y, uint8_t color) {
-  if (x < 0 || y < 0 || x >= window.width || y >= window.height) return;
-  framebuffer[(size_t)y * (size_t)window.width + (size_t)x] = color;
+  if (x < 0 || y < 0 || x >= raster.width || y >= raster.height) return;
+  raster.pixels[(size_t)y * (size_t)raster.width + (size_t)x] = color;
 }
 
 // Bresenham from (x0, y0) towards (x1, y1), the end point left out, for a
@@ -199,12 +182,12 @@ static inline void InsideSegment(uint8_t* pixels, int32_t w, int32_t x0, int32_t
 // Any segment: none when it lies wholly beyond one edge, each pixel tested
 // against the client when it crosses an edge.
 static void Segment(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t color) {
-  int32_t w = window.width, h = window.height;
+  int32_t w = raster.width, h = raster.height;
   if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 >= w && x1 >= w) || (y0 >= h && y1 >= h))
     return;
   int inside = x0 >= 0 && x0 < w && x1 >= 0 && x1 < w && y0 >= 0 && y0 < h && y1 >= 0 && y1 < h;
   if (inside) {
-    InsideSegment(framebuffer.data(), w, x0, y0, x1, y1, color);
+    InsideSegment(raster.pixels.data(), w, x0, y0, x1, y1, color);
     return;
   }
   int64_t dx64 = x1 > x0 ? (int64_t)x1 - x0 : (int64_t)x0 - x1;
@@ -228,8 +211,8 @@ static void Segment(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colo
   const AxisMapping mapX = s->mapX, mapY = s->mapY;
   const int32_t extent = s->extent, viewX = s->viewX, viewY = s->viewY;
   const int32_t originX = s->originX, originY = s->originY;
-  const uint32_t w = (uint32_t)window.width, h = (uint32_t)window.height;
-  uint8_t* const pixels = framebuffer.data();
+  const uint32_t w = (uint32_t)raster.width, h = (uint32_t)raster.height;
+  uint8_t* const pixels = raster.pixels.data();
   const uint8_t color = s->pen;
   int32_t px = MapPoint(mapX, points[0].x, viewX, originX, extent);
   int32_t py = MapPoint(mapY, points[0].y, viewY, originY, extent);
@@ -249,112 +232,14 @@ static void Segment(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colo
 }
 
 void DrawPolyline(Surface* s, const ScreenPoint* points, int count) {
-  headlessDrawCounts.polylines++;
+  rasterDrawCounts.polylines++;
   if (!s->visible || count < 2) return;
   DrawVisiblePolyline(s, points, count);
 }
 
 void DrawPixel(Surface* s, ScreenPoint point, int color) {
-  headlessDrawCounts.pixels++;
+  rasterDrawCounts.pixels++;
   if (!s->visible) return;
   Plot(MapX(s, point.x), MapY(s, point.y), (uint8_t)(color & 15));
 }
 
-void ClearClientToBlack(GameWindow*) { memset(framebuffer.data(), 0, framebuffer.size()); }
-
-// No caption bar: the status line lives only in its cache.
-void DrawStatusTiles(GameWindow*, const StatusTile*, int) {}
-
-int KeyIsDown(int virtualKey) { return virtualKey >= 0 && virtualKey < 256 && keys[virtualKey]; }
-void SetKeyDown(int virtualKey, int down) {
-  if (virtualKey >= 0 && virtualKey < 256) keys[virtualKey] = down ? 1 : 0;
-}
-void ReleaseAllKeys() { memset(keys, 0, sizeof keys); }
-
-int GameIsActive(GameWindow* w) { return w->active; }
-void SetHeadlessActive(int active) { window.active = active; }
-
-uint32_t MillisecondTicks() { return tickBase + (uint32_t)now; }
-void SetHeadlessTickBase(uint32_t base) { tickBase = base; }
-void SetHeadlessTime(uint64_t nowMs) { now = nowMs; }
-uint64_t HeadlessTime() { return now; }
-
-void StartTimer(GameWindow*, int id, uint32_t periodMs) {
-  if (id < 0 || id >= TIMER_SLOTS) return;
-  timers[id].running = 1;
-  timers[id].due = now + periodMs;
-}
-
-void StopTimer(GameWindow*, int id) {
-  if (id >= 0 && id < TIMER_SLOTS) timers[id].running = 0;
-}
-
-int HeadlessTimerRunning(int id) { return id >= 0 && id < TIMER_SLOTS && timers[id].running; }
-uint64_t HeadlessTimerDue(int id) { return HeadlessTimerRunning(id) ? timers[id].due : 0; }
-
-int NextDueBannerTimer() {
-  int best = 0;
-  for (int id = 2; id < TIMER_SLOTS; id++) {
-    if (!timers[id].running || timers[id].due > now) continue;
-    if (!best || timers[id].due < timers[best].due) best = id;
-  }
-  return best;
-}
-
-void SetWindowTitle(GameWindow* w, const char* title) {
-  snprintf(w->title, sizeof w->title, "%s", title);
-}
-void ShowBossIcon(GameWindow* w, int shown) { w->bossIcon = shown; }
-void ShowMinimizedNoActivate(GameWindow* w) { w->minimized = 1; }
-void RestoreWindow(GameWindow* w) { w->minimized = 0; }
-void InvalidateClient(GameWindow*) {}
-int WindowIsMinimized(GameWindow* w) { return w->minimized; }
-const char* HeadlessWindowTitle() { return window.title; }
-int HeadlessWindowMinimized() { return window.minimized; }
-int HeadlessBossIcon() { return window.bossIcon; }
-
-// The palette, pens and tiles: the default colours; nothing else to make.
-int LoadPalette() {
-  memcpy(paletteColors, defaultColors, sizeof paletteColors);
-  return 1;
-}
-int CreatePens() { return 1; }
-int LoadTiles() { return 1; }
-void FreeGraphics() {}
-
-static void PutLittle(uint8_t* p, uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; i++) p[i] = (uint8_t)(v >> (8 * i));
-}
-
-int WriteHeadlessBmp(const char* path) {
-  FILE* file = fopen(path, "wb");
-  if (!file) return 0;
-  uint32_t rowBytes = ((uint32_t)window.width + 3u) & ~3u;
-  uint32_t imageBytes = rowBytes * (uint32_t)window.height;
-  uint32_t offset = 14 + 40 + 16 * 4;
-  uint8_t header[14 + 40 + 16 * 4] = {'B', 'M'};
-  PutLittle(header + 2, offset + imageBytes, 4);
-  PutLittle(header + 10, offset, 4);
-  PutLittle(header + 14, 40, 4);
-  PutLittle(header + 18, (uint32_t)window.width, 4);
-  PutLittle(header + 22, (uint32_t)window.height, 4);
-  PutLittle(header + 26, 1, 2);
-  PutLittle(header + 28, 8, 2);
-  PutLittle(header + 34, imageBytes, 4);
-  PutLittle(header + 38, 2835, 4);
-  PutLittle(header + 42, 2835, 4);
-  PutLittle(header + 46, 16, 4);
-  for (int i = 0; i < 16; i++) {
-    uint8_t* entry = header + 54 + 4 * i;
-    entry[0] = paletteColors[i].b;
-    entry[1] = paletteColors[i].g;
-    entry[2] = paletteColors[i].r;
-  }
-  int ok = fwrite(header, sizeof header, 1, file) == 1;
-  std::vector<uint8_t> row(rowBytes, 0);
-  for (int32_t y = window.height - 1; ok && y >= 0; y--) {
-    memcpy(row.data(), framebuffer.data() + (size_t)y * (size_t)window.width, (size_t)window.width);
-    ok = fwrite(row.data(), 1, rowBytes, file) == rowBytes;
-  }
-  return fclose(file) == 0 && ok;
-}

@@ -1,5 +1,5 @@
-// The About box and the help texts on Windows. ShowAbout itself is one of
-// the game's commands (shell/commands.h).
+// The About box and the help texts on Windows. ShowAbout and ShowNotice
+// themselves are platform calls (display/platform.h).
 #pragma once
 
 #include <windows.h>

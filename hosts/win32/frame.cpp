@@ -3,9 +3,9 @@
 // bar and the client edge are painted here in the system's button colours,
 // the emblem and the pictured caption buttons are copied from the frame
 // pictures, and the status line's tiles go between them.
-#include "display/frame_win32.h"
+#include "hosts/win32/frame.h"
 
-#include "display/graphics_win32.h"
+#include "hosts/win32/graphics.h"
 #include "display/platform.h"
 #include "display/status.h"
 
@@ -119,8 +119,7 @@ void PaintFrame(HWND window) {
   if (IsIconic(window)) return;
   HDC dc = GetWindowDC(window);
   FrameMetrics m = MeasureFrame(window);
-  SelectPalette(dc, gamePalette, FALSE);
-  RealizePalette(dc);
+  RealizePaletteIn(dc);
 
   HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
   FramePens pens = {MakePen(COLOR_BTNHIGHLIGHT), MakePen(COLOR_3DLIGHT),

@@ -1,13 +1,5 @@
-// The About box of the system menu and the two help texts behind its Help
-// button. The box is modal, but its loop keeps dispatching the game
-// window's timer messages, so the game runs on behind it.
-#include "shell/about_win32.h"
-
-#include "shell/commands.h"
-#include "shell/winmain.h"
-#include "world/progress.h"
-
-enum { ABOUT_DIALOG = 500, HELP_BUTTON = 501, HIGH_SCORE_LINE = 502, HIGH_SCORE_LINE_SIZE = 40 };
+// The help texts, word for word.
+#include "shell/help.h"
 
 // The keys and the rules of play.
 static const char helpKeys[] =
@@ -62,50 +54,7 @@ static const char helpSettings[] =
     "\r\n"
     "IMPORTANT: All keys should be created as string values.";
 
-void ShowHelp(HWND owner) {
-  MessageBoxA(owner, helpKeys, "Korvanix help", MB_OK | MB_ICONINFORMATION);
-  MessageBoxA(owner, helpSettings, "Korvanix.ini help", MB_OK | MB_ICONINFORMATION);
-}
-
-// The high-score line under the version, once there is a high score.
-static INT_PTR OnInitAbout(HWND dialog) {
-  if (highScore != 0) {
-    char line[HIGH_SCORE_LINE_SIZE];
-    wsprintfA(line, "High Score: %7.7lu", (unsigned long)(uint32_t)highScore);
-    SetDlgItemTextA(dialog, HIGH_SCORE_LINE, line);
-  }
-  return 1;
-}
-
-// Only a plain click counts: the whole wParam is compared, and the Esc
-// key's cancel command (2) is not handled, so Esc leaves the box open.
-static INT_PTR OnAboutCommand(HWND dialog, WPARAM wParam) {
-  if (wParam == IDOK) {
-    EndDialog(dialog, 0);
-    return 1;
-  }
-  if (wParam == HELP_BUTTON) {
-    ShowHelp(dialog);
-    EndDialog(dialog, 0);
-    return 1;
-  }
-  return 0;
-}
-
-INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-  switch (message) {
-    case WM_INITDIALOG:
-      return OnInitAbout(dialog);
-    case WM_COMMAND:
-      return OnAboutCommand(dialog, wParam);
-    case WM_CLOSE:
-      EndDialog(dialog, 0);
-      return 1;
-  }
-  return 0;
-}
-
-void ShowAbout(GameWindow* owner) {
-  DialogBoxParamA(appInstance, MAKEINTRESOURCEA(ABOUT_DIALOG), reinterpret_cast<HWND>(owner),
-                  AboutDialogProc, 0);
-}
+const HelpText helpTexts[HELP_TEXT_COUNT] = {
+    {"Korvanix help", helpKeys},
+    {"Korvanix.ini help", helpSettings},
+};

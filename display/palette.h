@@ -1,33 +1,34 @@
-// The game's palette, its 16 pens and the 20 status tiles: made once at
-// start-up, released at exit; and the rules that turn the stored "Palette"
-// values into the palette's colours.
+// The game's 16 colours: the palette indices by name, their setting names
+// and defaults, the colours chosen at start-up, and the rules that turn the
+// stored "Palette" values into those colours.
 #pragma once
 
 #include <stdint.h>
 
-struct Rgb {
-  uint8_t r, g, b;
+#include "display/platform.h"
+
+// Palette indices, in the order of their setting names. Index 0 is the
+// background: drawing in it erases.
+enum PaletteIndex {
+  BLACK = 0, DK_GREY = 1, GREY = 2, WHITE = 3, DK_RED = 4, RED = 5, DK_GREEN = 6, GREEN = 7,
+  DK_BLUE = 8, BLUE = 9, DK_YELLOW = 10, YELLOW = 11, DK_CYAN = 12, CYAN = 13, DK_MAGENTA = 14,
+  MAGENTA = 15, PALETTE_SIZE = 16
 };
 
-struct SettingsKey;
-
 // The 16 colours by their setting names, and their defaults.
-extern const char* const colorNames[16];
-extern const Rgb defaultColors[16];
+extern const char* const colorNames[PALETTE_SIZE];
+extern const Rgb defaultColors[PALETTE_SIZE];
 
 // The colours the palette was built with (what palette index i shows).
-extern Rgb paletteColors[16];
+extern Rgb paletteColors[PALETTE_SIZE];
 
 // 1 when the palette was reduced to black and white, else 0.
 extern int monoMode;
 
-// Each nonzero on success; InitGame fails on the first that fails.
+// Chooses the colours (the display's colour count, then "Mono" and the
+// colour values of the "Palette" key) and has the host make the palette.
+// Nonzero on success; InitGame fails without it.
 int LoadPalette();
-int CreatePens();
-int LoadTiles();
-
-// Releases whatever of the palette, pens and tiles exists.
-void FreeGraphics();
 
 // A stored colour "r,g,b": each number read with the usual string-to-long
 // rule (ParseLong: 0 without digits), a missing green or blue is 255, and
@@ -48,4 +49,4 @@ Rgb ChoosePaletteColor(int index, int readOk, const char* text, int mono);
 // Reads "Mono" and the 16 colour values from the "Palette" key (none: every
 // value is missing) into colors. mono is the display's own answer; returns
 // whether the palette is black and white.
-int ReadPaletteColors(SettingsKey* key, int mono, Rgb colors[16]);
+int ReadPaletteColors(SettingsKey* key, int mono, Rgb colors[PALETTE_SIZE]);

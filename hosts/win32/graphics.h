@@ -1,20 +1,27 @@
 // The GDI objects behind the game's colours and status line, shared by the
-// Windows drawing layer: the logical palette, the 16 pens, one per palette
-// index, and the 20 status tile bitmaps.
+// Windows host: the logical palette, the 16 pens, one per palette index, and
+// the 20 status tile bitmaps; the one module every resource is loaded from;
+// and the helpers every drawing of the host shares.
 #pragma once
 
 #include <windows.h>
 
-enum { PALETTE_SIZE = 16, TILE_COUNT = 20, FIRST_TILE_RESOURCE = 50 };
+#include "display/palette.h"
 
-extern HPALETTE gamePalette;         // none until LoadPalette succeeds
+enum { TILE_COUNT = 20, FIRST_TILE_RESOURCE = 50, BOSS_ICON = 20 };
+
+extern HPALETTE gamePalette;         // none until MakeGamePalette succeeds
 extern HPEN gamePens[PALETTE_SIZE];  // gamePens[i] draws in PALETTEINDEX(i)
 // tileBitmaps[c - 50] is the picture of tile code c, bitmap resource c.
 extern HBITMAP tileBitmaps[TILE_COUNT];
 
 // The module every resource is loaded from: the instance the program
-// started with (defined with the program's entry).
+// started with (defined with the program's entry, main.cpp).
 extern HINSTANCE appInstance;
+
+// Selects the game palette into a device context as a foreground palette
+// and realises it.
+void RealizePaletteIn(HDC dc);
 
 // The game window's DC is its own and keeps the game's view mapping: what
 // draws on it in pixels saves its state and takes the default mapping

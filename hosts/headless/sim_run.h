@@ -4,7 +4,7 @@
 
 #include <stdio.h>
 
-#include "shell/sim_options.h"
+#include "hosts/headless/sim_options.h"
 
 // Start-up as the game does it, with the options' settings, client and seed.
 // Returns 0 when the game could not start.

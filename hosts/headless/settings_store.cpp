@@ -2,7 +2,7 @@
 // reads back as the registry would, byte for byte.
 #include <string.h>
 
-#include "display/headless.h"
+#include "hosts/headless/headless.h"
 #include "display/setting_text.h"
 
 struct SettingsKey {

@@ -1,9 +1,6 @@
 // The palette, the pens and the status tiles on GDI: made once at start-up,
 // released at exit.
-#include "display/graphics_win32.h"
-
-#include "display/graphics.h"
-#include "display/platform.h"
+#include "hosts/win32/graphics.h"
 
 HPALETTE gamePalette;
 HPEN gamePens[PALETTE_SIZE];
@@ -11,7 +8,7 @@ HBITMAP tileBitmaps[TILE_COUNT];
 
 // The number of colours the display reports; -1 for more than 8 bits a
 // pixel, and also when the display cannot be asked.
-static int DisplayColorCount() {
+int DisplayColorCount() {
   HDC info = CreateICA("DISPLAY", nullptr, nullptr, nullptr);
   if (!info) return -1;
   int colors = GetDeviceCaps(info, NUMCOLORS);
@@ -36,18 +33,10 @@ static HPALETTE MakePalette(const Rgb* colors) {
   return CreatePalette(logical);
 }
 
-// The display decides black and white first; then the "Palette" values,
-// the key created empty when it is missing.
-int LoadPalette() {
-  int mono = DisplayForcesMono(DisplayColorCount());
-  SettingsKey* key = OpenSettingsKey("Palette");
-  monoMode = ReadPaletteColors(key, mono, paletteColors);
-  CloseSettingsKey(key);
-  gamePalette = MakePalette(paletteColors);
-  return gamePalette != nullptr;
-}
-
-int CreatePens() {
+// The logical palette, then a pen for each of its entries.
+int MakeGamePalette(const Rgb colors[PALETTE_SIZE]) {
+  gamePalette = MakePalette(colors);
+  if (!gamePalette) return 0;
   for (int i = 0; i < PALETTE_SIZE; i++) {
     gamePens[i] = CreatePen(PS_SOLID, 1, PALETTEINDEX(i));
     if (!gamePens[i]) return 0;
@@ -61,6 +50,11 @@ int LoadTiles() {
     if (!tileBitmaps[i]) return 0;
   }
   return 1;
+}
+
+void RealizePaletteIn(HDC dc) {
+  SelectPalette(dc, gamePalette, FALSE);
+  RealizePalette(dc);
 }
 
 // Entries never made are empty and skipped, so a start-up that stopped

@@ -1,7 +1,7 @@
-// Controls of the headless platform, for the simulator, the tests and the
-// benchmarks: the client size and its framebuffer of palette indices, the
-// key table, the virtual clock and its timers, the window state, and the
-// settings table.
+// Controls of the headless host, for the simulator, the tests and the
+// benchmarks: the client size (drawn through the shared rasteriser), the
+// key table, the virtual clock and its timers, the window state, the
+// notices, and the settings table.
 #pragma once
 
 #include <stdint.h>
@@ -21,10 +21,6 @@ int32_t HeadlessClientHeight();
 uint8_t HeadlessPixel(int32_t x, int32_t y);
 const uint8_t* HeadlessFramebuffer();
 
-// Writes the client area as a BMP of 8-bit palette indices with the
-// palette's colours. Returns 1 on success.
-int WriteHeadlessBmp(const char* path);
-
 // Key table: the state the asynchronous key query reports.
 void SetKeyDown(int virtualKey, int down);
 void ReleaseAllKeys();
@@ -41,14 +37,21 @@ uint64_t HeadlessTime();
 // Timers by id. A pending timer's due time, or 0 with no timer.
 int HeadlessTimerRunning(int id);
 uint64_t HeadlessTimerDue(int id);
+void StopHeadlessTimers();
 // The id of the earliest timer other than the frame timer that is due at
 // or before the current time, or 0 when none is due.
 int NextDueBannerTimer();
 
-// Window state as boss mode leaves it.
+// Window state as boss mode leaves it, and as the player could set it.
 const char* HeadlessWindowTitle();
 int HeadlessWindowMinimized();
 int HeadlessBossIcon();
+void SetHeadlessMinimized(int minimized);
+// The window as it is created: the title, shown, active, its own icon.
+void ResetHeadlessWindow(const char* title);
+
+// How many notices have been shown.
+int HeadlessNoticeCount();
 
 // Settings table: text or 32-bit values stored under a subkey ("" for the
 // main key). Start-up only.
@@ -58,9 +61,3 @@ void SetHeadlessSettingBytes(const char* subkey, const char* name, const void* b
                              uint32_t length);
 void SetHeadlessSettingNumber(const char* subkey, const char* name, uint32_t value);
 void ClearHeadlessSettings();
-
-// Counters of the drawing calls, for the cost tests.
-struct DrawCounts {
-  uint64_t penSelections, polylines, pixels;
-};
-extern DrawCounts headlessDrawCounts;

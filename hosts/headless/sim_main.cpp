@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "shell/sim_options.h"
-#include "shell/sim_run.h"
+#include "hosts/headless/sim_options.h"
+#include "hosts/headless/sim_run.h"
 
 static int Fail(const std::string& message) {
   fprintf(stderr, "korvanix-sim: %s\n", message.c_str());

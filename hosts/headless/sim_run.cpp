@@ -1,16 +1,20 @@
 // The simulator's run on the virtual clock and its trace.
-#include "shell/sim_run.h"
+#include "hosts/headless/sim_run.h"
 
 #include <string.h>
 #include <time.h>
 
-#include "display/headless.h"
+#include "display/palette.h"
+#include "hosts/headless/bmp.h"
+#include "hosts/headless/headless.h"
+#include "hosts/raster/raster.h"
 #include "opponents/chasers.h"
 #include "opponents/gunships.h"
 #include "opponents/prizes.h"
 #include "opponents/splitters.h"
 #include "player/ship.h"
 #include "shell/commands.h"
+#include "shell/startup.h"
 #include "world/banner.h"
 #include "world/frame.h"
 #include "world/object.h"
@@ -32,8 +36,12 @@ int SimStartUp(const SimOptions& options) {
   SetHeadlessTime(0);
   SetHeadlessTickBase(options.hasSeed ? options.seed : HostTickCount());
   if (!InitGame()) return 0;
+  // The window's creation: its placement is read but plays no part here.
+  const PlacementLimits desktop = {0, 0, 0, 0, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  ReadStartUpSettings(0, &desktop);
   mainWindow = HeadlessWindow();
   OnCreate(mainWindow);
+  ShowFirstRunNotice(mainWindow);
   return 1;
 }
 
@@ -129,17 +137,9 @@ void WriteTraceBlock(FILE* out, uint64_t k) {
   PutField("chaserIn", chaserCountdown);
   traceBuffer[traceLength++] = '\n';
   PutObject("ship", ship);
-  struct Named {
-    const char* name;
-    const ObjectList* list;
-  };
-  const Named lists[] = {{"shot", &shotList},         {"debris", &debrisList},
-                         {"asteroid", &asteroidList}, {"chaser", &chaserList},
-                         {"splitter", &splitterList}, {"gunship", &gunshipList},
-                         {"enemyshot", &enemyShotList}, {"letter", &letterList},
-                         {"prize", &prizeList}};
-  for (const Named& l : lists)
-    for (const GameObject* o = l.list->head; o; o = o->next) PutObject(l.name, o);
+  for (int i = FIRST_PLAY_LIST; i < LIST_COUNT; i++)
+    for (const GameObject* o = gameLists[i].list->head; o; o = o->next)
+      PutObject(gameLists[i].name, o);
   int64_t free = 0;
   for (const GameObject* o = freeList.head; o; o = o->next) free++;
   Put("free ");
@@ -152,7 +152,7 @@ static int Snapshots(const SimOptions& options, uint64_t k) {
   int ok = 1;
   for (const SimSnapshot& s : options.snapshots) {
     if (s.frame != k) continue;
-    if (!WriteHeadlessBmp(s.path.c_str())) {
+    if (!WriteBmp(s.path.c_str(), RasterPixels(), RasterWidth(), RasterHeight(), paletteColors)) {
       fprintf(stderr, "korvanix-sim: cannot write snapshot %s\n", s.path.c_str());
       ok = 0;
     }

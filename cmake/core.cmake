@@ -1,0 +1,41 @@
+# The game core: every source of the game that knows no host, built as one
+# library that depends on nothing but the platform header (display/
+# platform.h), whose calls each host's platform defines. The paths are taken
+# from this file's place, so any build that includes it can use the list.
+get_filename_component(KORVANIX_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+
+set(KORVANIX_CORE_SOURCES
+  world/object.cpp
+  world/motion.cpp
+  world/frame.cpp
+  world/banner.cpp
+  world/progress.cpp
+  player/ship.cpp
+  player/shots.cpp
+  player/collide.cpp
+  opponents/entry.cpp
+  opponents/asteroids.cpp
+  opponents/prizes.cpp
+  opponents/gunships.cpp
+  opponents/splitters.cpp
+  opponents/chasers.cpp
+  effects/debris.cpp
+  effects/letters.cpp
+  effects/glyphs.cpp
+  display/muldiv.cpp
+  display/setting_text.cpp
+  display/colors.cpp
+  display/palette.cpp
+  display/status.cpp
+  shell/settings.cpp
+  shell/commands.cpp
+  shell/startup.cpp
+  shell/help.cpp
+  shell/game_state.cpp
+)
+list(TRANSFORM KORVANIX_CORE_SOURCES PREPEND ${KORVANIX_ROOT}/)
+
+if(NOT TARGET korvanix-core)
+  add_library(korvanix-core STATIC ${KORVANIX_CORE_SOURCES})
+  target_include_directories(korvanix-core PUBLIC ${KORVANIX_ROOT})
+endif()

@@ -1,0 +1,15 @@
+// The string-to-long rule of the stored texts.
+#include "display/setting_text.h"
+
+static int IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+int32_t ParseLong(const char* text) {
+  while (IsBlank(*text)) text++;
+  int negative = 0;
+  if (*text == '+' || *text == '-') negative = *text++ == '-';
+  uint32_t value = 0;
+  for (; *text >= '0' && *text <= '9'; text++) value = value * 10u + (uint32_t)(*text - '0');
+  return (int32_t)(negative ? 0u - value : value);
+}

@@ -1,0 +1,135 @@
+// The headless host's platform: one game window of a given client size that
+// draws through the shared rasteriser, a key table, a virtual clock with its
+// timers, the window state boss mode leaves, and notices that nobody sees.
+// The settings live in settings_store.cpp.
+#include <stdio.h>
+#include <string.h>
+
+#include "hosts/headless/headless.h"
+#include "hosts/raster/raster.h"
+
+struct GameWindow {
+  int32_t width, height;
+  char title[64];
+  int minimized;
+  int bossIcon;
+  int active;
+};
+
+static GameWindow window = {640, 480, "Korvanix", 0, 0, 1};
+static uint8_t keys[256];
+static uint32_t tickBase;
+static uint64_t now;
+static int noticeCount;
+
+enum { TIMER_SLOTS = 8 };
+struct HeadlessTimer {
+  int running;
+  uint64_t due;
+};
+static HeadlessTimer timers[TIMER_SLOTS];
+
+GameWindow* HeadlessWindow() { return &window; }
+
+void SetHeadlessClient(int32_t width, int32_t height) {
+  SetRasterSize(width, height);
+  window.width = RasterWidth();
+  window.height = RasterHeight();
+}
+
+int32_t HeadlessClientWidth() { return window.width; }
+int32_t HeadlessClientHeight() { return window.height; }
+const uint8_t* HeadlessFramebuffer() { return RasterPixels(); }
+uint8_t HeadlessPixel(int32_t x, int32_t y) { return RasterPixel(x, y); }
+
+void GetClientSize(GameWindow* w, int32_t* width, int32_t* height) {
+  *width = w->width;
+  *height = w->height;
+}
+
+Surface* OpenClientSurface(GameWindow*) { return RasterSurface(); }
+void CloseSurface(GameWindow*, Surface*) {}
+void ClearClientToBlack(GameWindow*) { ClearRaster(); }
+
+// The colours show only in snapshots, which take them from paletteColors.
+int DisplayColorCount() { return -1; }
+int MakeGamePalette(const Rgb*) { return 1; }
+int LoadTiles() { return 1; }
+void FreeGraphics() {}
+
+// No status area: the status line lives only in its cache.
+void DrawStatusTiles(GameWindow*, const StatusTile*, int) {}
+
+int KeyIsDown(int virtualKey) { return virtualKey >= 0 && virtualKey < 256 && keys[virtualKey]; }
+void SetKeyDown(int virtualKey, int down) {
+  if (virtualKey >= 0 && virtualKey < 256) keys[virtualKey] = down ? 1 : 0;
+}
+void ReleaseAllKeys() { memset(keys, 0, sizeof keys); }
+
+int GameIsActive(GameWindow* w) { return w->active; }
+void SetHeadlessActive(int active) { window.active = active; }
+
+uint32_t MillisecondTicks() { return tickBase + (uint32_t)now; }
+void SetHeadlessTickBase(uint32_t base) { tickBase = base; }
+void SetHeadlessTime(uint64_t nowMs) { now = nowMs; }
+uint64_t HeadlessTime() { return now; }
+
+void StartTimer(GameWindow*, int id, uint32_t periodMs) {
+  if (id < 0 || id >= TIMER_SLOTS) return;
+  timers[id].running = 1;
+  timers[id].due = now + periodMs;
+}
+
+void StopTimer(GameWindow*, int id) {
+  if (id >= 0 && id < TIMER_SLOTS) timers[id].running = 0;
+}
+
+void StopHeadlessTimers() {
+  for (HeadlessTimer& timer : timers) timer.running = 0;
+}
+
+int HeadlessTimerRunning(int id) { return id >= 0 && id < TIMER_SLOTS && timers[id].running; }
+uint64_t HeadlessTimerDue(int id) { return HeadlessTimerRunning(id) ? timers[id].due : 0; }
+
+int NextDueBannerTimer() {
+  int best = 0;
+  for (int id = 2; id < TIMER_SLOTS; id++) {
+    if (!timers[id].running || timers[id].due > now) continue;
+    if (!best || timers[id].due < timers[best].due) best = id;
+  }
+  return best;
+}
+
+static void SetTitle(GameWindow* w, const char* title) {
+  snprintf(w->title, sizeof w->title, "%s", title);
+}
+
+void HideGame(GameWindow* w, const char* title) {
+  SetTitle(w, title);
+  w->bossIcon = 1;
+  w->minimized = 1;
+}
+
+void UnhideGame(GameWindow* w, const char* title, int restore) {
+  SetTitle(w, title);
+  w->bossIcon = 0;
+  if (restore) w->minimized = 0;
+}
+
+int WindowIsMinimized(GameWindow* w) { return w->minimized; }
+void SetHeadlessMinimized(int minimized) { window.minimized = minimized; }
+
+void ResetHeadlessWindow(const char* title) {
+  SetTitle(&window, title);
+  window.minimized = 0;
+  window.bossIcon = 0;
+  window.active = 1;
+}
+
+const char* HeadlessWindowTitle() { return window.title; }
+int HeadlessWindowMinimized() { return window.minimized; }
+int HeadlessBossIcon() { return window.bossIcon; }
+
+void ShowNotice(GameWindow*, const char*, const char*) { noticeCount++; }
+int HeadlessNoticeCount() { return noticeCount; }
+void ShowAbout(GameWindow*) {}

@@ -1,0 +1,51 @@
+// Start-up and shut-down of the game, and the text of the first-run notice.
+#include "shell/startup.h"
+
+#include "display/palette.h"
+#include "world/banner.h"
+#include "world/object.h"
+
+static const char licenseTitle[] = "Korvanix License";
+static const char licenseText[] =
+    "Korvanix is freeware. You may use it, copy it and give it to others free of "
+    "charge, as long as it is passed on complete and unchanged.\r\n"
+    "\r\n"
+    "It comes with no warranty of any kind: you use it at your own risk, and its "
+    "author accepts no liability for any loss or damage it may cause.\r\n"
+    "\r\n"
+    "This notice is shown only once.";
+
+int InitGame() {
+  if (!LoadPalette()) return 0;
+  if (!LoadTiles()) return 0;
+  randomSeed = MillisecondTicks();
+  BuildTrigTables();
+  LoadSettings();
+  ResetObjectPool();
+  return 1;
+}
+
+StartPlacement ReadStartUpSettings(int32_t platformChoice, const PlacementLimits* limits) {
+  SettingsKey* key = OpenSettingsKey("");
+  ReadHighScore(key);
+  StartPlacement placement = ReadStartPlacement(key, platformChoice);
+  CloseSettingsKey(key);
+  CheckStartPlacement(&placement, platformChoice, limits);
+  return placement;
+}
+
+void ShowFirstRunNotice(GameWindow* window) {
+  SettingsKey* key = OpenSettingsKey("");
+  if (LicenseNoticeDue(key)) {
+    ShowNotice(window, licenseTitle, licenseText);
+    MarkLicenseRead(key);
+  }
+  CloseSettingsKey(key);
+}
+
+void ShutDown(GameWindow* window, const ClosingWindow* closing) {
+  StopTimer(window, FRAME_TIMER);
+  StopTimer(window, SHORT_BANNER_TIMER);
+  StopTimer(window, BANNER_TIMER);
+  SaveSettings(closing);
+}

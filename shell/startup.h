@@ -1,0 +1,28 @@
+// The program's start-up and shut-down as the game defines them, the same
+// for every host: InitGame before the window exists, the high score and
+// the stored placement for its creation, the first-run notice once it
+// shows, and the settings written back when it is destroyed.
+#pragma once
+
+#include <stdint.h>
+
+#include "display/platform.h"
+#include "shell/settings.h"
+
+// The palette, the tiles, the random seed from the tick count, the sine
+// tables, the settings read at start-up, the pool and the ship. Nonzero on
+// success; the program ends without a window otherwise.
+int InitGame();
+
+// Before the window is made: reads the high score and the stored placement,
+// checked against the host's desktop (a side left to the host is
+// platformChoice).
+StartPlacement ReadStartUpSettings(int32_t platformChoice, const PlacementLimits* limits);
+
+// Once the window shows: the first-run notice, until it has been
+// dismissed once. The game already runs behind it.
+void ShowFirstRunNotice(GameWindow* window);
+
+// The window is being destroyed: the three timers stop and the settings
+// are written back, the placement as the window stands.
+void ShutDown(GameWindow* window, const ClosingWindow* closing);

@@ -1,0 +1,140 @@
+// The shared rasteriser on its own: GDI's isotropic mapping rounded as GDI
+// rounds it, lines without their last point, erasing by drawing again in
+// colour 0, and clipping to the framebuffer.
+#include <gtest/gtest.h>
+
+#include <stdint.h>
+
+#include <vector>
+
+#include "hosts/raster/raster.h"
+
+class Raster : public ::testing::Test {
+ protected:
+  void SetUp() override { SetRasterSize(640, 480); }
+  // The view of the default field as a frame sets it: the centre of the
+  // client is the origin, y up.
+  static Surface* View(int32_t extent = 12288) {
+    Surface* s = RasterSurface();
+    int32_t w = RasterWidth(), h = RasterHeight();
+    SetIsotropicView(s, extent, w / 2, -(h / 2), w / 2, h / 2);
+    return s;
+  }
+  static int Count(int color) {
+    int n = 0;
+    for (int y = 0; y < RasterHeight(); y++)
+      for (int x = 0; x < RasterWidth(); x++) n += RasterPixel(x, y) == color;
+    return n;
+  }
+};
+
+TEST_F(Raster, ViewMappingOfTheDefaultField) {
+  struct Case {
+    int32_t w, h;
+    ScreenPoint world;
+    int32_t px, py;
+  };
+  // 240 / 12288 pixels per unit on 640 x 480, rounded to the nearest pixel.
+  const Case cases[] = {
+      {640, 480, {0, 0}, 320, 240},          // the centre
+      {641, 481, {0, 0}, 320, 240},          // the same extents after truncation
+      {640, 480, {0, 12288}, 320, 0},        // the field's top is the top row: y up
+      {640, 480, {0, -12236}, 320, 479},     // the bottom row
+      {640, 480, {-16384, 0}, 0, 240},       // the longer direction shows +-16384
+      {640, 480, {16332, 0}, 639, 240},
+      {480, 480, {-12288, 12288}, 0, 0},     // a square shows exactly the field
+      {640, 480, {26, 0}, 321, 240},         // 0.51 px rounds up
+      {640, 480, {25, 0}, 320, 240},         // 0.49 px rounds down
+  };
+  for (const Case& c : cases) {
+    SetRasterSize(c.w, c.h);
+    Surface* s = View();
+    DrawPixel(s, c.world, 7);
+    EXPECT_EQ(RasterPixel(c.px, c.py), 7)
+        << c.w << "x" << c.h << " world " << c.world.x << "," << c.world.y;
+    EXPECT_EQ(Count(7), 1);
+  }
+}
+
+TEST_F(Raster, LinesLeaveOutTheirLastPoint) {
+  Surface* s = View();
+  SelectPen(s, 4);
+  const ScreenPoint line[] = {{0, 0}, {2048, 0}};  // 40 pixels to the right
+  DrawPolyline(s, line, 2);
+  EXPECT_EQ(Count(4), 40);
+  EXPECT_EQ(RasterPixel(320, 240), 4);
+  EXPECT_EQ(RasterPixel(359, 240), 4);
+  EXPECT_EQ(RasterPixel(360, 240), 0);
+  SelectPen(s, 0);
+  DrawPolyline(s, line, 2);
+  EXPECT_EQ(Count(4), 0);
+}
+
+TEST_F(Raster, RedrawingInColourZeroRemovesExactlyWhatWasDrawn) {
+  Surface* s = View();
+  std::vector<ScreenPoint> star;
+  for (int i = 0; i < 12; i++) star.push_back({(i * 3779) % 30000 - 15000, (i * 5113) % 24000 - 12000});
+  SelectPen(s, 9);
+  DrawPolyline(s, star.data(), (int)star.size());
+  SelectPen(s, 12);
+  const ScreenPoint other[] = {{-20000, -11000}, {20000, 11000}};
+  DrawPolyline(s, other, 2);
+  int before = Count(12);
+  SelectPen(s, 0);
+  DrawPolyline(s, star.data(), (int)star.size());
+  EXPECT_EQ(Count(9), 0);
+  EXPECT_LE(Count(12), before);  // only shared pixels of the other line go
+}
+
+TEST_F(Raster, FarOutsideIsClippedAndAnEmptyClientDrawsNothing) {
+  Surface* s = View();
+  SelectPen(s, 3);
+  const ScreenPoint across[] = {{-2000000, 0}, {2000000, 0}};
+  DrawPolyline(s, across, 2);
+  EXPECT_EQ(Count(3), 640);
+  SetRasterSize(0, 480);
+  s = View();
+  DrawPolyline(s, across, 2);
+  DrawPixel(s, {0, 0}, 3);
+  EXPECT_EQ(RasterWidth(), 0);
+  ClearRaster();  // nothing to clear, and nothing breaks
+}
+
+// The quick mapping of a point (a multiplication by a prepared inverse)
+// must give GDI's rounding everywhere: floor((2 (x v + o e) + e) / 2e), for
+// the extents of every field size, large and odd clients and points far off
+// the field, where the exact division takes over.
+TEST_F(Raster, EveryPointMapsAsTheExactDivisionSays) {
+  struct Case {
+    int32_t w, h, extent;
+  };
+  const Case views[] = {{640, 480, 12288}, {641, 481, 4096}, {1921, 1079, 20480},
+                        {7, 3, 13312}, {16384, 9, 5120}};
+  uint64_t state = 12345;
+  auto next = [&state]() {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return (int32_t)(state >> 33);
+  };
+  for (const Case& v : views) {
+    SetRasterSize(v.w, v.h);
+    Surface* s = View(v.extent);
+    // The viewport as the platform fixes it: the larger extent shrinks.
+    int64_t vx = v.w / 2, vy = -(v.h / 2);
+    if (vx > -vy) vx = -vy; else vy = -vx;
+    auto map = [&](int64_t logical, int64_t view, int64_t origin) {
+      int64_t e = v.extent, t = 2 * (logical * view + origin * e) + e, d = 2 * e;
+      return t >= 0 ? t / d : -((-t + d - 1) / d);
+    };
+    for (int i = 0; i < 2000; i++) {
+      int32_t range = i % 2 ? 4 * v.extent : 1 << 30;
+      ScreenPoint p = {next() % range - range / 2, next() % range - range / 2};
+      int64_t px = map(p.x, vx, v.w / 2), py = map(p.y, vy, v.h / 2);
+      if (px < 0 || py < 0 || px >= v.w || py >= v.h) continue;
+      DrawPixel(s, p, 5);
+      ASSERT_EQ(RasterPixel((int32_t)px, (int32_t)py), 5)
+          << v.w << "x" << v.h << " extent " << v.extent << " point " << p.x << "," << p.y;
+      DrawPixel(s, p, 0);
+    }
+    EXPECT_EQ(Count(5), 0);
+  }
+}
