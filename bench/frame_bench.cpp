@@ -21,7 +21,7 @@
 #include "shell/commands.h"
 #include "tests/support/game_state.h"
 #include "world/banner.h"
-#include "world/frame.h"
+#include "world/play.h"
 #include "world/progress.h"
 
 enum { KEY_FIRE = 32, KEY_LEFT = 37, KEY_THRUST = 38, KEY_RIGHT = 39, FIRST_F_KEY = 112 };

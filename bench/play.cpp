@@ -15,8 +15,6 @@
 #include "hosts/headless/sim_run.h"
 #include "tests/support/game_state.h"
 #include "world/banner.h"
-#include "world/frame.h"
-#include "world/progress.h"
 
 void SaveGame(GameSnapshot* s) {
   SaveGameState(&s->game);

@@ -6,8 +6,7 @@
 #include "display/status.h"
 #include "shell/commands.h"
 #include "tests/support/game_state.h"
-#include "world/frame.h"
-#include "world/progress.h"
+#include "world/play.h"
 
 static void BM_BuildStatusCells(benchmark::State& state) {
   uint8_t cells[STATUS_CELL_LIMIT];

@@ -5,9 +5,8 @@
 
 #include "player/collide.h"
 #include "player/ship.h"
-#include "world/frame.h"
 #include "world/object.h"
-#include "world/progress.h"
+#include "world/play.h"
 
 uint8_t statusCells[STATUS_CACHE_SIZE];
 int32_t statusLength;

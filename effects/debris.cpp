@@ -1,10 +1,11 @@
 // Spark rings, shattering and the per-frame update of all debris.
 #include "effects/debris.h"
 
+#include "display/palette.h"
 #include "world/motion.h"
 
-enum { RING_SPARKS = 6, SPARK_COLOR = 11, SPARK_SPEED = 50, FRAGMENT_SPEED = 60,
-       FADE_TO_RED = 7, FADE_TO_DARK_RED = 3, RED = 5, DARK_RED = 4 };
+enum { RING_SPARKS = 6, SPARK_COLOR = YELLOW, SPARK_SPEED = 50, FRAGMENT_SPEED = 60,
+       FADE_TO_RED = 7, FADE_TO_DARK_RED = 3 };
 
 
 // Adds a burst of the given speed along the debris object's own heading.
@@ -70,7 +71,7 @@ void UpdateDebris(Surface* surface) {
     } else if (debris->life == FADE_TO_RED) {
       debris->color = RED;
     } else if (debris->life == FADE_TO_DARK_RED) {
-      debris->color = DARK_RED;
+      debris->color = DK_RED;
     }
     StepObject(surface, debris);  // with life 0 this only erases
   }

@@ -5,11 +5,12 @@
 #include <string.h>
 
 #include "display/muldiv.h"
-#include "world/frame.h"
+#include "display/palette.h"
 #include "world/motion.h"
+#include "world/play.h"
 
 enum { LETTER_LIFE = 40, LETTER_DIMS_AT = 3, NOTE_DROP = 400, NOTE_SPEED = 50,
-       NOTE_COLOR = 7, NOTE_SIZE_PER_STEP = 18 };
+       NOTE_COLOR = GREEN, NOTE_SIZE_PER_STEP = 18 };
 
 // The stroke string of a character, or none. Characters are compared as
 // signed values, so those with the top bit set have no glyph.
@@ -32,7 +33,7 @@ GameObject* MakeLetter(char character, int32_t scale) {
   letter->angle = 0;
   letter->spin = 0;
   letter->life = LETTER_LIFE;
-  letter->color = 3;
+  letter->color = WHITE;
   int count = (int)strlen(strokes);
   letter->pointCount = (uint8_t)count;
   // Rounded, not truncated, so the glyphs keep their full size.

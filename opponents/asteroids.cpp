@@ -2,12 +2,13 @@
 // per-frame update with the crash into the ship and the shots.
 #include "opponents/asteroids.h"
 
+#include "display/palette.h"
 #include "effects/debris.h"
 #include "player/collide.h"
 #include "player/shots.h"
 #include "world/banner.h"
 #include "world/motion.h"
-#include "world/progress.h"
+#include "world/play.h"
 
 void SpawnAsteroid(int32_t x, int32_t y, int32_t vx, int32_t vy, int32_t size, int color,
                    int32_t angle, int32_t speed, int32_t spin) {
@@ -87,7 +88,7 @@ void BreakAsteroid(Surface* surface, GameObject* a, GameObject* shot) {
 // crashes, and the asteroid breaks as if shot.
 static void CrashShip(Surface* surface, GameObject* a) {
   ship->life = -ship->life;
-  ship->color = 3;
+  ship->color = WHITE;
   ShatterObject(surface, ship);
   BreakAsteroid(surface, a, nullptr);
   ShowBanner(enemyCount != 0 ? GetReady : LevelDone);

@@ -3,18 +3,18 @@
 // hit points left, and each shot scores 500 times the points before it.
 #include "opponents/chasers.h"
 
+#include "display/palette.h"
 #include "effects/debris.h"
 #include "opponents/entry.h"
 #include "player/collide.h"
 #include "player/shots.h"
 #include "world/banner.h"
-#include "world/frame.h"
 #include "world/motion.h"
-#include "world/progress.h"
+#include "world/play.h"
 
 enum {
   CHASER_SPIN = -12, MASS_PER_POINT = 32, CHASER_BOX = 150, POINTS_PER_HIT = 500,
-  BRIGHTEST_COLOR = 15, STRONG_COLOR = 3
+  BRIGHTEST_COLOR = MAGENTA, STRONG_COLOR = WHITE
 };
 
 int32_t chaserCountdown = FIRST_CHASER_COUNTDOWN;

@@ -4,8 +4,7 @@
 
 #include "effects/debris.h"
 #include "world/banner.h"
-#include "world/frame.h"
-#include "world/progress.h"
+#include "world/play.h"
 
 enum { LAUNCH_BASE = 15, PULL_LIMIT = 16, DRAG_DIVISOR = 16 };
 

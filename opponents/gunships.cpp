@@ -4,19 +4,19 @@
 // bars that meet nothing but the ship.
 #include "opponents/gunships.h"
 
+#include "display/palette.h"
 #include "effects/debris.h"
 #include "opponents/entry.h"
 #include "player/collide.h"
 #include "player/shots.h"
 #include "world/banner.h"
-#include "world/frame.h"
 #include "world/motion.h"
-#include "world/progress.h"
+#include "world/play.h"
 
 enum {
-  GUNSHIP_MASS = 256, GUNSHIP_COLOR = 13, LAST_HIT_COLOR = 12, GUNSHIP_BOX = 200,
+  GUNSHIP_MASS = 256, GUNSHIP_COLOR = CYAN, LAST_HIT_COLOR = DK_CYAN, GUNSHIP_BOX = 200,
   GUNSHIP_THRUST = 8, GUNSHIP_DRAG = 16, POINTS_PER_HIT = 1000,
-  ENEMY_SHOT_MASS = 8, ENEMY_SHOT_SPIN = 10, ENEMY_SHOT_COLOR = 7, ENEMY_SHOT_FADED = 6,
+  ENEMY_SHOT_MASS = 8, ENEMY_SHOT_SPIN = 10, ENEMY_SHOT_COLOR = GREEN, ENEMY_SHOT_FADED = DK_GREEN,
   ENEMY_SHOT_FADE_AT = 7, ENEMY_SHOT_BOX = 200, MUZZLE_SPEED = 200
 };
 

@@ -7,6 +7,7 @@
 
 #include <stdio.h>
 
+#include "display/palette.h"
 #include "effects/debris.h"
 #include "effects/letters.h"
 #include "opponents/entry.h"
@@ -14,13 +15,12 @@
 #include "player/ship.h"
 #include "player/shots.h"
 #include "world/banner.h"
-#include "world/frame.h"
 #include "world/motion.h"
-#include "world/progress.h"
+#include "world/play.h"
 
 enum {
   PRIZE_INTERVAL = 1000, PRIZE_SPIN = 12, PRIZE_MASS = 1, PRIZE_BOX = 150,
-  POINTS_PER_LEVEL = 1000, POINTS_AT_LEVEL_0 = 500, PRIZE_SHIELD_TIME = 15, SHIELD_COLOR = 7
+  POINTS_PER_LEVEL = 1000, POINTS_AT_LEVEL_0 = 500, PRIZE_SHIELD_TIME = 15, SHIELD_COLOR = GREEN
 };
 
 // The kinds, from the weakest, which a prize decays towards.

@@ -4,17 +4,17 @@
 // any size scores 25 per unit of size; ramming the ship destroys it.
 #include "opponents/splitters.h"
 
+#include "display/palette.h"
 #include "effects/debris.h"
 #include "opponents/entry.h"
 #include "player/collide.h"
 #include "player/shots.h"
 #include "world/banner.h"
-#include "world/frame.h"
 #include "world/motion.h"
-#include "world/progress.h"
+#include "world/play.h"
 
 enum {
-  SPLITTER_MASS = 32, SPLITTER_COLOR = 6, WRECK_COLOR = 7, RADIUS_PER_SIZE = 10,
+  SPLITTER_MASS = 32, SPLITTER_COLOR = DK_GREEN, WRECK_COLOR = GREEN, RADIUS_PER_SIZE = 10,
   BOX_BASE = 150, BOX_PER_SIZE = 10, POINTS_PER_SIZE = 25, SPLITTER_SPIN = 15
 };
 

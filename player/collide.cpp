@@ -4,19 +4,14 @@
 #include "player/collide.h"
 
 #include "display/muldiv.h"
+#include "display/palette.h"
 #include "effects/debris.h"
 #include "effects/letters.h"
 #include "player/ship.h"
 #include "world/banner.h"
-#include "world/progress.h"
+#include "world/play.h"
 
-enum { WRECK_COLOR = 3, POINTS_PER_LIFE = 100000 };
-
-int LivesColor(int32_t lives) {
-  if (lives >= 3) return 3;  // White
-  if (lives <= 1) return 1;  // DkGrey
-  return 2;                  // Grey
-}
+enum { WRECK_COLOR = WHITE, POINTS_PER_LIFE = 100000 };
 
 // Both bodies end with the mass-weighted mean of their velocities, and with
 // equal and opposite spins.

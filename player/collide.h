@@ -15,6 +15,3 @@ void AwardExtraLife();
 // The extra life for every 100,000 points, tested once a frame.
 void TestExtraLife();
 
-// The colour that shows the ship's lives: 1, 2 or 3 for one, two, three or
-// more.
-int LivesColor(int32_t lives);

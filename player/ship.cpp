@@ -3,7 +3,7 @@
 // sparks, and firing with its delay.
 #include "player/ship.h"
 
-#include "player/collide.h"
+#include "display/palette.h"
 #include "world/banner.h"
 #include "world/motion.h"
 #include "world/object.h"
@@ -27,20 +27,26 @@ const ControlBinding controlBindings[CONTROL_COUNT] = {
 
 enum {
   SHIELD_FRAMES = 15,
-  SHIELD_COLOR = 7,       // Green: more charges left
-  LAST_SHIELD_COLOR = 6,  // DkGreen: the last charge is in use
+  SHIELD_COLOR = GREEN,          // more charges left
+  LAST_SHIELD_COLOR = DK_GREEN,  // the last charge is in use
   BOMB_FRAMES = 5,        // four frames of flashing, then the detonation
   TURN_STEP = 8,
   THRUST_FORCE = 12,
   REVERSE = 128,          // half a turn
   FIRE_PAUSE = 2,         // frames between shots while Fire is held
-  EXHAUST_COLOR = 11,     // Yellow
+  EXHAUST_COLOR = YELLOW,
   SHOT_MASS = 8,
-  SHOT_COLOR = 13,        // Cyan
+  SHOT_COLOR = CYAN,
   SHOT_HALF_LENGTH = 50,
   MUZZLE_SPEED = 200,     // plus the shot's life
 };
 
+
+int LivesColor(int32_t lives) {
+  if (lives >= 3) return WHITE;
+  if (lives <= 1) return DK_GREY;
+  return GREY;
+}
 
 static int32_t Random(int32_t n) { return (int32_t)RandomBelow(n); }
 

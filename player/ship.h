@@ -44,6 +44,10 @@ extern uint32_t heldControls;
 // another window active no control is held.
 void SampleControls(GameWindow* window);
 
+// The colour that shows the ship's lives: 1, 2 or 3 for one, two, three or
+// more.
+int LivesColor(int32_t lives);
+
 // The ship's control and drawing, first of all updaters each frame.
 void UpdateShip(Surface* surface);
 

@@ -4,6 +4,7 @@
 // makes against the ship and the shots.
 #include "player/shots.h"
 
+#include "display/palette.h"
 #include "world/motion.h"
 
 ShotBox shotBox = {NO_SHOTS, NO_SHOTS, NO_SHOTS, NO_SHOTS};
@@ -11,8 +12,6 @@ ShotBox shotBox = {NO_SHOTS, NO_SHOTS, NO_SHOTS, NO_SHOTS};
 enum {
   DKCYAN_FROM = 10,
   DKBLUE_FROM = 5,
-  DKCYAN = 12,
-  DKBLUE = 8,
 };
 
 // Lowers a shot's life, fades it, and returns it to the pool when it ends.
@@ -22,9 +21,9 @@ static void AgeShot(GameObject* shot) {
     Unlink(&shotList, shot);
     PushFront(&freeList, shot);
   } else if (shot->life == DKBLUE_FROM) {
-    shot->color = DKBLUE;
+    shot->color = DK_BLUE;
   } else if (shot->life == DKCYAN_FROM) {
-    shot->color = DKCYAN;
+    shot->color = DK_CYAN;
   }
 }
 

@@ -7,6 +7,7 @@
 #include "shell/settings.h"
 #include "world/banner.h"
 #include "world/frame.h"
+#include "world/play.h"
 #include "world/progress.h"
 
 int32_t bossMode;

@@ -9,8 +9,7 @@
 #include "opponents/splitters.h"
 #include "shell/commands.h"
 #include "world/banner.h"
-#include "world/frame.h"
-#include "world/progress.h"
+#include "world/play.h"
 
 void SaveGameState(GameState* s) {
   memcpy(s->pool, objectPool, sizeof objectPool);

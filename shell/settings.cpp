@@ -6,8 +6,7 @@
 #include <stdio.h>
 
 #include "player/ship.h"
-#include "world/frame.h"
-#include "world/progress.h"
+#include "world/play.h"
 
 int32_t FieldScaleFromSetting(int readOk, const char* text) {
   if (!readOk || !text[0]) return DEFAULT_FIELD_SCALE;

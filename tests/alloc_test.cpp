@@ -9,7 +9,7 @@
 #include "shell/commands.h"
 #include "tests/support/game_state.h"
 #include "world/banner.h"
-#include "world/frame.h"
+#include "world/play.h"
 
 // Volatile: the compiler may assume malloc touches none of the program's globals.
 static volatile long allocations;

@@ -9,7 +9,7 @@
 #include "tests/support/game_state.h"
 #include "world/banner.h"
 #include "world/frame.h"
-#include "world/progress.h"
+#include "world/play.h"
 
 class Asteroids : public ::testing::Test {
  protected:

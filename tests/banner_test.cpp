@@ -14,7 +14,7 @@
 #include "world/banner.h"
 #include "world/frame.h"
 #include "world/motion.h"
-#include "world/progress.h"
+#include "world/play.h"
 
 namespace {
 

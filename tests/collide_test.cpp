@@ -12,6 +12,7 @@
 #include "tests/support/game_state.h"
 #include "world/banner.h"
 #include "world/frame.h"
+#include "world/play.h"
 #include "world/progress.h"
 
 namespace {

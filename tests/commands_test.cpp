@@ -8,8 +8,7 @@
 #include "hosts/headless/sim_run.h"
 #include "tests/support/game_state.h"
 #include "world/banner.h"
-#include "world/frame.h"
-#include "world/progress.h"
+#include "world/play.h"
 
 class Commands : public ::testing::Test {
  protected:

@@ -11,6 +11,7 @@
 #include "effects/letters.h"
 #include "tests/support/game_state.h"
 #include "world/frame.h"
+#include "world/play.h"
 
 namespace {
 

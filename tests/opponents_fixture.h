@@ -13,7 +13,7 @@
 #include "tests/support/game_state.h"
 #include "world/banner.h"
 #include "world/frame.h"
-#include "world/progress.h"
+#include "world/play.h"
 
 class OpponentTest : public ::testing::Test {
  protected:

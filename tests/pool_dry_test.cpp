@@ -14,8 +14,7 @@
 #include "tests/support/game_state.h"
 #include "tests/support/invariants.h"
 #include "world/banner.h"
-#include "world/frame.h"
-#include "world/progress.h"
+#include "world/play.h"
 
 class PoolDry : public ::testing::Test {
  protected:

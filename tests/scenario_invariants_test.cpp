@@ -10,7 +10,7 @@
 #include "hosts/headless/sim_run.h"
 #include "tests/support/game_state.h"
 #include "tests/support/invariants.h"
-#include "world/frame.h"
+#include "world/play.h"
 
 static const std::string scenarios = std::string(KORVANIX_SOURCE_DIR) + "/tests/scenarios/";
 

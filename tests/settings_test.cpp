@@ -7,7 +7,7 @@
 #include "player/ship.h"
 #include "shell/settings.h"
 #include "tests/support/game_state.h"
-#include "world/frame.h"
+#include "world/play.h"
 
 TEST(ParseLong, TheStringToLongRule) {
   struct Case {

@@ -11,7 +11,7 @@
 #include "player/ship.h"
 #include "shell/commands.h"
 #include "tests/support/game_state.h"
-#include "world/progress.h"
+#include "world/play.h"
 
 static std::vector<int> Row(int32_t level, int32_t scale, int32_t score, int32_t lives,
                             int32_t shields, int32_t bombs) {

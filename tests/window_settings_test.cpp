@@ -8,8 +8,7 @@
 #include "hosts/headless/headless.h"
 #include "shell/settings.h"
 #include "tests/support/game_state.h"
-#include "world/frame.h"
-#include "world/progress.h"
+#include "world/play.h"
 
 enum { PLATFORM_CHOICE = (int32_t)0x80000000 };
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/game_state.h"
-#include "world/frame.h"
 #include "world/object.h"
+#include "world/play.h"
 
 TEST(RandomBelow, SequencesFromSeedZero) {
   randomSeed = 0;

@@ -5,10 +5,10 @@
 
 #include <stdio.h>
 
+#include "display/palette.h"
 #include "effects/debris.h"
 #include "effects/letters.h"
-#include "world/frame.h"
-#include "world/progress.h"
+#include "world/play.h"
 
 int32_t bannerActive;
 int32_t enemyCount;
@@ -29,11 +29,11 @@ struct BannerStyle {
 };
 
 static const BannerStyle bannerStyles[] = {
-    /* GameOver    */ {"GAME OVER", WriteSpinningText, 5, 50, BANNER_TIMER, BANNER_PERIOD},
-    /* GetReady    */ {"GET READY", WriteText, 9, 38, BANNER_TIMER, BANNER_PERIOD},
-    /* LevelDone   */ {"LEVEL %u", WriteText, 9, 38, BANNER_TIMER, BANNER_PERIOD},
-    /* LevelChosen */ {"LEVEL %u", WriteText, 9, 38, SHORT_BANNER_TIMER, SHORT_BANNER_PERIOD},
-    /* SizeChanged */ {"SIZE %i", WriteText, 2, 50, SHORT_BANNER_TIMER, SHORT_BANNER_PERIOD},
+    /* GameOver    */ {"GAME OVER", WriteSpinningText, RED, 50, BANNER_TIMER, BANNER_PERIOD},
+    /* GetReady    */ {"GET READY", WriteText, BLUE, 38, BANNER_TIMER, BANNER_PERIOD},
+    /* LevelDone   */ {"LEVEL %u", WriteText, BLUE, 38, BANNER_TIMER, BANNER_PERIOD},
+    /* LevelChosen */ {"LEVEL %u", WriteText, BLUE, 38, SHORT_BANNER_TIMER, SHORT_BANNER_PERIOD},
+    /* SizeChanged */ {"SIZE %i", WriteText, GREY, 50, SHORT_BANNER_TIMER, SHORT_BANNER_PERIOD},
 };
 
 // The banner's text: the level banners name the level about to begin, the

@@ -1,4 +1,4 @@
-// The frame driver and the field's scale.
+// The frame driver.
 #include "world/frame.h"
 
 #include "effects/debris.h"
@@ -10,18 +10,7 @@
 #include "opponents/splitters.h"
 #include "player/ship.h"
 #include "player/shots.h"
-
-GameWindow* mainWindow;
-int32_t fieldScale = DEFAULT_FIELD_SCALE;
-int32_t wrapLimit = DEFAULT_FIELD_SCALE + WRAP_MARGIN;
-int32_t frameDelay = DEFAULT_FRAME_DELAY;
-
-void SetFieldScale(int32_t scale) {
-  fieldScale = scale;
-  wrapLimit = scale + WRAP_MARGIN;
-}
-
-int32_t FieldSizeStep() { return (DEFAULT_FIELD_SCALE - fieldScale) / FIELD_SCALE_STEP; }
+#include "world/play.h"
 
 Surface* BeginDraw(GameWindow* window) {
   int32_t w, h;

@@ -3,7 +3,8 @@
 // anew. There is no back buffer; this discipline alone keeps the field clean.
 #include "world/motion.h"
 
-#include "world/frame.h"
+#include "display/palette.h"
+#include "world/play.h"
 
 static int32_t Wrap(int32_t v) {
   // The overshoot is dropped: the object reappears exactly on the far limit.
@@ -33,13 +34,13 @@ void StepObject(Surface* surface, GameObject* object) {
   // An object of no points is drawn as the pixel of its first.
   int count = object->pointCount > (int)MAX_POINTS ? (int)MAX_POINTS : (int)object->pointCount;
   if (count <= 1) {
-    DrawPixel(surface, object->drawn[0], 0);
+    DrawPixel(surface, object->drawn[0], BLACK);
     if (object->life <= 0) return;
     PlacePoints(object, 1);
     DrawPixel(surface, object->drawn[0], object->color);
     return;
   }
-  SelectPen(surface, 0);
+  SelectPen(surface, BLACK);
   DrawPolyline(surface, object->drawn, count);
   if (object->life <= 0) return;
   PlacePoints(object, count);

@@ -2,18 +2,14 @@
 // banner ends, and the asteroids of a new level.
 #include "world/progress.h"
 
+#include "display/palette.h"
 #include "effects/debris.h"
 #include "effects/letters.h"
 #include "opponents/asteroids.h"
 #include "player/ship.h"
 #include "world/banner.h"
 #include "world/frame.h"
-
-int32_t level;
-int32_t score;
-int32_t highScore;
-int32_t lastLifeScore;
-char appName[32] = "Korvanix";
+#include "world/play.h"
 
 void ClearAndRestart(GameWindow* window, int kind) {
   Surface* surface = BeginDraw(window);
@@ -23,7 +19,7 @@ void ClearAndRestart(GameWindow* window, int kind) {
     ship->life = -3;
   } else {
     ship->life = 0;
-    ship->color = 3;
+    ship->color = WHITE;
   }
   ShatterObject(surface, ship);
   ShowBanner(kind);
@@ -36,7 +32,7 @@ void ClearAndRestart(GameWindow* window, int kind) {
 static void BeginNewGame() {
   int32_t s = fieldScale / 1024;
   // The program's name rises from the lower half of the field.
-  WriteText(appName, 0, -(wrapLimit / 2), 0, 150, 11, 100 * s);
+  WriteText(appName, 0, -(wrapLimit / 2), 0, 150, YELLOW, 100 * s);
   ship->life = 3;
   if (score > highScore) highScore = score;
   score = 0;
@@ -55,7 +51,7 @@ static void BeginNextLevel() {
     int32_t y = (int32_t)RandomBelow(2 * fieldScale) - fieldScale;
     int32_t speed = 2 * s + 14 + (int32_t)RandomBelow(level * s);
     int32_t angle = (int32_t)RandomBelow(16384);
-    int color = RandomBelow(2) == 0 ? 1 : 10;
+    int color = RandomBelow(2) == 0 ? DK_GREY : DK_YELLOW;
     int32_t size = 6 + (int32_t)RandomBelow(s / 2 - 2);
     SpawnAsteroid(x, y, 0, 0, size, color, angle, speed, 0);
   }
@@ -73,7 +69,7 @@ void StartPlay() {
   ship->vx = ship->vy = 0;
   ship->angle = 64;
   ship->spin = 0;
-  ship->color = 7;
+  ship->color = GREEN;
   shieldTime = 30;
   // Shots still in flight vanish at their next update.
   for (GameObject* shot = shotList.head; shot; shot = shot->next) shot->life = 1;

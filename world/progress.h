@@ -1,14 +1,8 @@
-// The progress of play: levels, score, restarts by command and the
-// resumption of play when a banner ends.
+// The progress of play: restarts by command, the resumption of play when a
+// banner ends, and the start of each game and level.
 #pragma once
 
 #include "display/platform.h"
-
-extern int32_t level;          // level being played; 0 while leftovers are played out
-extern int32_t score;
-extern int32_t highScore;
-extern int32_t lastLifeScore;  // score at which the last extra life was given
-extern char appName[32];       // the program's name
 
 // Clears the field for a new game, a chosen level or a new field size.
 void ClearAndRestart(GameWindow* window, int kind);

@@ -16,9 +16,8 @@
 #include "shell/commands.h"
 #include "shell/startup.h"
 #include "world/banner.h"
-#include "world/frame.h"
 #include "world/object.h"
-#include "world/progress.h"
+#include "world/play.h"
 
 // The machine's milliseconds since it started, as the game's tick count
 // would read: the seed of a run without --seed.

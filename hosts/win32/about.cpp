@@ -6,7 +6,7 @@
 
 #include "hosts/win32/graphics.h"
 #include "shell/help.h"
-#include "world/progress.h"
+#include "world/play.h"
 
 enum { ABOUT_DIALOG = 500, HELP_BUTTON = 501, HIGH_SCORE_LINE = 502, HIGH_SCORE_LINE_SIZE = 40 };
 

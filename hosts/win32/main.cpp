@@ -10,8 +10,7 @@
 #include "hosts/win32/graphics.h"
 #include "shell/commands.h"
 #include "shell/startup.h"
-#include "world/frame.h"
-#include "world/progress.h"
+#include "world/play.h"
 
 HINSTANCE appInstance;
 

@@ -9,7 +9,7 @@
 
 #include "display/platform.h"
 #include "display/setting_text.h"
-#include "world/progress.h"
+#include "world/play.h"
 
 static const char settingsPath[] = "SOFTWARE\\Games\\Korvanix\\";
 

@@ -7,7 +7,7 @@
 #include "hosts/raster/raster.h"
 #include "shell/game_state.h"
 #include "shell/startup.h"
-#include "world/frame.h"
+#include "world/play.h"
 
 void ResetGameState() {
   ClearGameState();

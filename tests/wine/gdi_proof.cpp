@@ -15,9 +15,9 @@
 #include "hosts/win32/graphics.h"
 #include "tests/wine/check.h"
 #include "tests/wine/muldiv_cases.h"
-#include "world/frame.h"
 #include "world/motion.h"
 #include "world/object.h"
+#include "world/play.h"
 
 enum { WIDTH = 640, HEIGHT = 480 };
 
