@@ -29,13 +29,6 @@ void HomeOnShip(GameObject* object) {
   object->vy = object->vy + dy - object->vy / DRAG_DIVISOR;
 }
 
-void CountDownToArrival(const Arrival& arrival) {
-  if (enemyCount == 0) return;
-  if (--*arrival.countdown >= 0) return;
-  arrival.arrive();
-  *arrival.countdown = arrival.next();
-}
-
 void Retire(ObjectList* list, GameObject* object) {
   Unlink(list, object);
   PushFront(&freeList, object);

@@ -3,6 +3,7 @@
 // prizes, and the end of an opponent that counts towards the level.
 #pragma once
 
+#include "world/banner.h"
 #include "world/object.h"
 
 // A random x on the bottom wrap edge, -wrapLimit .. wrapLimit - 1. One draw.
@@ -22,13 +23,19 @@ void Retire(ObjectList* list, GameObject* object);
 // run out (arrive), and the countdown's new start (next), drawn after
 // everything arrive draws. The countdown runs only while opponents are on
 // the field, and restarts even when the pool had no record for the
-// newcomer, which is stepped in the same update as the others.
+// newcomer, which is stepped in the same update as the others. Inline, so
+// that each kind's update calls its own functions directly.
 struct Arrival {
   int32_t* countdown;
   void (*arrive)();
   int32_t (*next)();
 };
-void CountDownToArrival(const Arrival& arrival);
+inline void CountDownToArrival(const Arrival& arrival) {
+  if (enemyCount == 0) return;
+  if (--*arrival.countdown >= 0) return;
+  arrival.arrive();
+  *arrival.countdown = arrival.next();
+}
 
 // An opponent whose life the caller has run out: one enemy fewer (the level
 // banner when none is left), shattered in its colour, back to the pool.

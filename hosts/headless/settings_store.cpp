@@ -1,4 +1,4 @@
-// The settings store of the headless build: a small table in memory that
+// The settings store of the headless host: a small table in memory that
 // reads back as the registry would, byte for byte.
 #include <string.h>
 
