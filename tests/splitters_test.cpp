@@ -103,20 +103,20 @@ TEST_F(Splitters, CountdownRestartsWithoutASplitterWhenThePoolIsEmpty) {
   EXPECT_EQ(enemyCount, 1);
 }
 
-struct BoxCase {
+struct SplitterBoxCase {
   int32_t size;
   int32_t dx, dy;
   bool inside;
 };
 // Half-size 150 + 10 x size, low edges in, high edges out.
-const BoxCase splitterBox[] = {
+const SplitterBoxCase splitterBox[] = {
     {10, -250, 0, true},  {10, 249, 0, true},  {10, 250, 0, false}, {10, -251, 0, false},
     {10, 0, -250, true},  {10, 0, 249, true},  {10, 0, 250, false}, {10, 0, -251, false},
     {1, -160, 159, true}, {1, 160, 0, false},  {1, 0, -161, false}, {4, 189, -190, true},
 };
 
 TEST_F(Splitters, RammingInsideTheBoxDestroysWithoutScore) {
-  for (const BoxCase& c : splitterBox) {
+  for (const SplitterBoxCase& c : splitterBox) {
     Restart();
     MakeSplitter(2000, 1000, c.size);
     PlaceShip(2000 + c.dx, 1000 + c.dy);
@@ -129,7 +129,7 @@ TEST_F(Splitters, RammingInsideTheBoxDestroysWithoutScore) {
 }
 
 TEST_F(Splitters, AShotInsideTheBoxScores25TimesTheSize) {
-  for (const BoxCase& c : splitterBox) {
+  for (const SplitterBoxCase& c : splitterBox) {
     Restart();
     MakeSplitter(2000, 1000, c.size);
     GameObject* shot = AddShot(2000 + c.dx, 1000 + c.dy);

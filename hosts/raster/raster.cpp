@@ -32,12 +32,15 @@ struct Surface {
 };
 
 // The framebuffer: width x height palette indices, row by row from the top.
-struct Raster {
+// Its type is this file's own (the tests have a fixture of the name Raster).
+namespace {
+struct Framebuffer {
   int32_t width, height;
   std::vector<uint8_t> pixels;
 };
+}  // namespace
 
-static Raster raster = {640, 480, std::vector<uint8_t>(640 * 480)};
+static Framebuffer raster = {640, 480, std::vector<uint8_t>(640 * 480)};
 static Surface surface;
 DrawCounts rasterDrawCounts;
 
