@@ -13,12 +13,6 @@
 class Headless : public ::testing::Test {
  protected:
   void SetUp() override { StartGameHeadless(0); }
-  static int Count(int color) {
-    int n = 0;
-    for (int y = 0; y < HeadlessClientHeight(); y++)
-      for (int x = 0; x < HeadlessClientWidth(); x++) n += HeadlessPixel(x, y) == color;
-    return n;
-  }
 };
 
 TEST_F(Headless, BmpHoldsThePaletteIndicesBottomUp) {
