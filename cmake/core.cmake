@@ -33,6 +33,9 @@ set(KORVANIX_CORE_SOURCES
   shell/startup.cpp
   shell/help.cpp
   shell/game_state.cpp
+  shell/recording.cpp
+  shell/recording_reader.cpp
+  shell/playback.cpp
 )
 list(TRANSFORM KORVANIX_CORE_SOURCES PREPEND ${KORVANIX_ROOT}/)
 

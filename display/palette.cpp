@@ -1,7 +1,7 @@
 // The palette's colours from the stored "Palette" values: the text format
-// "r,g,b", the choice of one entry's colour and the black-and-white rules,
-// and the start-up step that chooses them. Shared by every host; only the
-// making of the palette itself is the host's.
+// "r,g,b", the choice of one entry's colour and the black-and-white rules.
+// Shared by every host; the settings read them at start-up
+// (shell/settings.cpp), and the host makes the palette itself.
 #include "display/palette.h"
 
 #include "display/setting_text.h"
@@ -43,32 +43,4 @@ Rgb ChoosePaletteColor(int index, int readOk, const char* text, int mono) {
     if (!black) color = Rgb{255, 255, 255};
   }
   return color;
-}
-
-// Reads into a buffer emptied first, so that a stored value with no data
-// reads as an empty text.
-static int ReadText(SettingsKey* key, const char* name, char* buffer) {
-  buffer[0] = 0;
-  return ReadSettingText(key, name, buffer);
-}
-
-int ReadPaletteColors(SettingsKey* key, int mono, Rgb colors[PALETTE_SIZE]) {
-  char text[SETTING_TEXT_SIZE];
-  int readOk = ReadText(key, "Mono", text);
-  if (MonoRequested(readOk, text)) mono = 1;
-  for (int i = 0; i < PALETTE_SIZE; i++) {
-    readOk = ReadText(key, colorNames[i], text);
-    colors[i] = ChoosePaletteColor(i, readOk, text, mono);
-  }
-  return mono;
-}
-
-// The display decides black and white first; then the "Palette" values,
-// the key created empty when it is missing.
-int LoadPalette() {
-  int mono = DisplayForcesMono(DisplayColorCount());
-  SettingsKey* key = OpenSettingsKey("Palette");
-  monoMode = ReadPaletteColors(key, mono, paletteColors);
-  CloseSettingsKey(key);
-  return MakeGamePalette(paletteColors);
 }

@@ -25,11 +25,6 @@ extern Rgb paletteColors[PALETTE_SIZE];
 // 1 when the palette was reduced to black and white, else 0.
 extern int monoMode;
 
-// Chooses the colours (the display's colour count, then "Mono" and the
-// colour values of the "Palette" key) and has the host make the palette.
-// Nonzero on success; InitGame fails without it.
-int LoadPalette();
-
 // A stored colour "r,g,b": each number read with the usual string-to-long
 // rule (ParseLong: 0 without digits), a missing green or blue is 255, and
 // each component keeps its low 8 bits.
@@ -45,8 +40,3 @@ int MonoRequested(int readOk, const char* text);
 // The colour of palette entry index: the default, or the stored text when it
 // was read and is not empty; in black and white, white unless exactly black.
 Rgb ChoosePaletteColor(int index, int readOk, const char* text, int mono);
-
-// Reads "Mono" and the 16 colour values from the "Palette" key (none: every
-// value is missing) into colors. mono is the display's own answer; returns
-// whether the palette is black and white.
-int ReadPaletteColors(SettingsKey* key, int mono, Rgb colors[PALETTE_SIZE]);

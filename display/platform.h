@@ -117,6 +117,10 @@ void HideGame(GameWindow* window, const char* title);
 void UnhideGame(GameWindow* window, const char* title, int restore);
 int WindowIsMinimized(GameWindow* window);
 
+// Closes the game window, which ends the program as the player's closing
+// does.
+void CloseGameWindow(GameWindow* window);
+
 // ---- Notices and the About box: each returns when the player dismisses
 // it, and the game's timers run on meanwhile.
 

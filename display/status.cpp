@@ -107,8 +107,10 @@ static int32_t ShipLives() {
   return life < 0 ? -life : life;
 }
 
-void DrawStatusLine(GameWindow* window) {
-  if (WindowIsMinimized(window)) return;
+void DrawStatusLine(GameWindow* window) { UpdateStatusLine(window, WindowIsMinimized(window)); }
+
+void UpdateStatusLine(GameWindow* window, int minimized) {
+  if (minimized) return;
   TestExtraLife();
   uint8_t cells[STATUS_CELL_LIMIT];
   int length = BuildStatusCells(cells, level, fieldScale, score, ShipLives(), shields, bombs);

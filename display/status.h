@@ -52,6 +52,8 @@ int UpdateStatusCache(const uint8_t* cells, int length, StatusTile* copies);
 // is minimised: the extra-life test for points, then the tiles that
 // changed go to the host.
 void DrawStatusLine(GameWindow* window);
+// The same with the minimised state already known.
+void UpdateStatusLine(GameWindow* window, int minimized);
 
 // Makes the next status line copy every cell again (after a frame paint
 // has covered them).

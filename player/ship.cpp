@@ -50,13 +50,40 @@ int LivesColor(int32_t lives) {
 
 static int32_t Random(int32_t n) { return (int32_t)RandomBelow(n); }
 
+// The first control bound to the same key as control i (i itself when it
+// is the first), so that a key bound twice is asked once and both controls
+// agree.
+static int FirstOfKey(int i) {
+  for (int j = 0; j < i; j++)
+    if (*controlBindings[j].key == *controlBindings[i].key) return j;
+  return i;
+}
+
 void SampleControls(GameWindow* window) {
   uint32_t held = 0;
   if (GameIsActive(window)) {
-    for (int i = 0; i < CONTROL_COUNT; i++)
-      if (KeyIsDown(*controlBindings[i].key)) held |= 1u << i;
+    for (int i = 0; i < CONTROL_COUNT; i++) {
+      int first = FirstOfKey(i);
+      if (first < i ? (held >> first) & 1u : KeyIsDown(*controlBindings[i].key) != 0)
+        held |= 1u << i;
+    }
   }
   heldControls = held;
+}
+
+void HoldControlsOfKeys(const int32_t* keys, int count) {
+  uint32_t held = 0;
+  for (int i = 0; i < CONTROL_COUNT; i++)
+    for (int k = 0; k < count; k++)
+      if (keys[k] == *controlBindings[i].key) held |= 1u << i;
+  heldControls = held;
+}
+
+int HeldControlKeys(int32_t* keys) {
+  int count = 0;
+  for (int i = 0; i < CONTROL_COUNT; i++)
+    if ((heldControls >> i) & 1u && FirstOfKey(i) == i) keys[count++] = *controlBindings[i].key;
+  return count;
 }
 
 static int Held(uint32_t control) { return (heldControls & control) != 0; }

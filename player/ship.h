@@ -44,6 +44,13 @@ extern uint32_t heldControls;
 // another window active no control is held.
 void SampleControls(GameWindow* window);
 
+// The controls held when exactly these keys are down (a recording's held
+// keys), and the other way round: the keys of the held controls, each key
+// once, in the order of the controls (room for CONTROL_COUNT). Returns the
+// number of keys.
+void HoldControlsOfKeys(const int32_t* keys, int count);
+int HeldControlKeys(int32_t* keys);
+
 // The colour that shows the ship's lives: 1, 2 or 3 for one, two, three or
 // more.
 int LivesColor(int32_t lives);

@@ -1,9 +1,12 @@
-// Keyboard, menu and timer commands shared by the window procedure and the
-// simulator.
+// Keyboard, menu and timer commands shared by every host's window procedure
+// or loop and the simulator: each message is recorded as its handling
+// begins (when a recording is made), and ignored while a recording plays,
+// whose player runs the handlers itself.
 #include "shell/commands.h"
 
 #include "display/status.h"
 #include "player/ship.h"
+#include "shell/recording.h"
 #include "shell/settings.h"
 #include "world/banner.h"
 #include "world/frame.h"
@@ -21,7 +24,7 @@ void OnCreate(GameWindow* window) {
   StartTimer(window, FRAME_TIMER, (uint32_t)frameDelay);
 }
 
-int OnKeyDown(GameWindow* window, uint32_t virtualKey) {
+int HandleKeyDown(GameWindow* window, uint32_t virtualKey) {
   // Every key-down is consumed while a banner is pending.
   if (bannerActive == 1) return 1;
   if (virtualKey < VK_F1_CODE || virtualKey > VK_F12_CODE) return 0;
@@ -30,7 +33,7 @@ int OnKeyDown(GameWindow* window, uint32_t virtualKey) {
   return 1;
 }
 
-int OnChar(GameWindow* window, uint32_t character) {
+int HandleChar(GameWindow* window, uint32_t character) {
   int32_t scale = fieldScale;
   switch (character) {
     case VK_ESC_CODE:
@@ -58,14 +61,14 @@ int OnChar(GameWindow* window, uint32_t character) {
   return 1;
 }
 
-int OnSystemKey(GameWindow* window, int message, uint32_t code, int withAlt) {
+int HandleSystemKey(GameWindow* window, int message, uint32_t code, int withAlt) {
   if (withAlt) return 0;
   // F10 comes as a system key: its key-down chooses level 10 as the other
   // F-keys do, and its key-up is swallowed too, or the platform enters menu
   // mode and the keys that follow go to the menu. It makes no character; a
   // system character 121 is the letter "y".
   if (code == VK_F10_CODE && message != SYSTEM_CHAR) {
-    if (message == SYSTEM_KEY_DOWN) OnKeyDown(window, code);
+    if (message == SYSTEM_KEY_DOWN) HandleKeyDown(window, code);
     return 1;
   }
   if (code == VK_TAB_CODE || code == VK_SPACE_CODE) return 1;
@@ -74,31 +77,94 @@ int OnSystemKey(GameWindow* window, int message, uint32_t code, int withAlt) {
   return 1;
 }
 
-int OnSystemCommand(GameWindow* window, uint32_t id) {
+// The About box is the host's, not the game's: a recording that plays
+// shows none.
+int HandleSystemCommand(GameWindow* window, uint32_t id) {
   if (id == CMD_NEW_GAME) {
     ClearAndRestart(window, GameOver);
     return 1;
   }
   if (id == CMD_ABOUT) {
-    ShowAbout(window);
+    if (!PlaybackActive()) ShowAbout(window);
     return 1;
   }
   return 0;
 }
 
+void HandleBannerTimer(GameWindow* window, uint32_t id) {
+  int32_t best = highScore;
+  ExpireBanner(window, (int)id);
+  if (highScore != best) SaveHighScore();  // a new game began after a better one
+}
+
+void RunFrameTick(GameWindow* window) {
+  // The frame's one look at the keys and at the window's state.
+  int minimized;
+  if (PlaybackActive()) {
+    HoldPlaybackControls();
+    minimized = PlaybackMinimized();
+  } else {
+    SampleControls(window);
+    minimized = WindowIsMinimized(window);
+  }
+  RecordTickStart(minimized);
+  UpdateStatusLine(window, minimized);
+  RunFrame(window);
+  RecordTickEnd();
+}
+
+int OnKeyDown(GameWindow* window, uint32_t virtualKey) {
+  if (PlaybackActive()) return 0;
+  RecordMessage(RECORDED_KEYDOWN, virtualKey);
+  return HandleKeyDown(window, virtualKey);
+}
+
+int OnChar(GameWindow* window, uint32_t character) {
+  if (PlaybackActive()) return 0;
+  RecordMessage(RECORDED_CHAR, character);
+  return HandleChar(window, character);
+}
+
+// Only a key-down without Alt changes the game.
+int OnSystemKey(GameWindow* window, int message, uint32_t code, int withAlt) {
+  if (PlaybackActive()) return 0;
+  if (message == SYSTEM_KEY_DOWN && !withAlt) RecordMessage(RECORDED_SYSKEY, code);
+  return HandleSystemKey(window, message, code, withAlt);
+}
+
+// Only the game's own two commands are recorded; the others do nothing here.
+int OnSystemCommand(GameWindow* window, uint32_t id) {
+  if (PlaybackActive()) return 0;
+  if (id == CMD_NEW_GAME || id == CMD_ABOUT) RecordMessage(RECORDED_COMMAND, id);
+  return HandleSystemCommand(window, id);
+}
+
+void OnOpenRequest() {
+  if (PlaybackActive()) return;
+  RecordMessage(RECORDED_OPEN, 0);
+  SetBossMode(0);
+}
+
 void OnTimer(GameWindow* window, uint32_t id) {
+  if (PlaybackActive()) return;
   if (id == FRAME_TIMER) {
-    SampleControls(window);  // the frame's one look at the keys
-    DrawStatusLine(window);
-    RunFrame(window);
+    RunFrameTick(window);
   } else if (id == BANNER_TIMER || id == SHORT_BANNER_TIMER) {
-    int32_t best = highScore;
-    ExpireBanner(window, (int)id);
-    if (highScore != best) SaveHighScore();  // a new game began after a better one
+    RecordMessage(RECORDED_TIMER, id);
+    HandleBannerTimer(window, id);
   }
 }
 
+// While a recording plays, boss mode is the game's flag alone: the window
+// stays as it is and the frames go on, as the recording says.
 void SetBossMode(int on) {
+  if (PlaybackActive()) {
+    if (on && !bossMode)
+      bossMode = 1;
+    else if (bossMode)
+      bossMode = 0;
+    return;
+  }
   if (on && !bossMode) {
     bossMode = 1;
     StopTimer(mainWindow, FRAME_TIMER);

@@ -19,14 +19,30 @@ void OnCreate(GameWindow* window);
 // virtual key) and a character (the code is a character code).
 enum { SYSTEM_KEY_DOWN = 0, SYSTEM_KEY_UP = 1, SYSTEM_CHAR = 2 };
 
-// Each returns 1 when the message was consumed, 0 for default handling.
+// What a host hands the game: each returns 1 when the message was
+// consumed, 0 for default handling. They record the message when a
+// recording is made and do nothing while one plays.
 int OnKeyDown(GameWindow* window, uint32_t virtualKey);
 int OnChar(GameWindow* window, uint32_t character);
 int OnSystemKey(GameWindow* window, int message, uint32_t code, int withAlt);
 int OnSystemCommand(GameWindow* window, uint32_t id);
 
+// The player asks to open the minimised window: boss mode ends first.
+void OnOpenRequest();
+
 // Timer 1 runs a frame; timers 2 and 3 end a banner; other ids do nothing.
 void OnTimer(GameWindow* window, uint32_t id);
+
+// The handlers themselves, which a recording's player runs.
+int HandleKeyDown(GameWindow* window, uint32_t virtualKey);
+int HandleChar(GameWindow* window, uint32_t character);
+int HandleSystemKey(GameWindow* window, int message, uint32_t code, int withAlt);
+int HandleSystemCommand(GameWindow* window, uint32_t id);
+void HandleBannerTimer(GameWindow* window, uint32_t id);
+
+// One tick of frame timer 1: the controls (from the keys, or the recording
+// that plays), the status line unless the window is minimised, the frame.
+void RunFrameTick(GameWindow* window);
 
 // Enters boss mode (or leaves it, restoring the window, when already on)
 // with a nonzero argument; leaves it without restoring with zero.

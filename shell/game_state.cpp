@@ -8,6 +8,7 @@
 #include "opponents/prizes.h"
 #include "opponents/splitters.h"
 #include "shell/commands.h"
+#include "shell/recording.h"
 #include "world/banner.h"
 #include "world/play.h"
 
@@ -82,4 +83,6 @@ void ClearGameState() {
   start.chaserCountdown = FIRST_CHASER_COUNTDOWN;
   start.shotBox = {NO_SHOTS, NO_SHOTS, NO_SHOTS, NO_SHOTS};
   RestoreGameState(&start);
+  StartRecording(nullptr);
+  StopPlayback();
 }

@@ -33,6 +33,7 @@ void RestoreGameState(const GameState* state);
 
 // The state of a program that has just started, before InitGame: a zeroed
 // pool, empty lists and no ship, every counter at its first value, the
-// default field, frame period and key bindings, and a status line never
-// drawn. The game window is left as it is.
+// default field, frame period and key bindings, a status line never drawn,
+// and neither a recording being made nor one playing. The game window is
+// left as it is.
 void ClearGameState();

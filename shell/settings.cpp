@@ -6,6 +6,7 @@
 #include <stdio.h>
 
 #include "player/ship.h"
+#include "shell/recording.h"
 #include "world/play.h"
 
 int32_t FieldScaleFromSetting(int readOk, const char* text) {
@@ -29,23 +30,23 @@ int32_t KeyFromSetting(int readOk, const char* text, int32_t defaultKey, int zer
 
 void LoadSettings() {
   char text[SETTING_TEXT_SIZE];
-  SettingsKey* key = OpenSettingsKey("");
+  SettingsKey* key = OpenGameSettings("");
   // A value that holds no data at all leaves the preset "0".
   text[0] = '0';
-  int ok = ReadSettingText(key, "DrawDelay", text);
+  int ok = ReadGameSetting(key, "DrawDelay", text);
   frameDelay = FrameDelayFromSetting(ok, text);
   text[0] = 0;
-  ok = ReadSettingText(key, "FieldSize", text);
+  ok = ReadGameSetting(key, "FieldSize", text);
   SetFieldScale(FieldScaleFromSetting(ok, text));
-  CloseSettingsKey(key);
+  CloseGameSettings(key);
 
-  key = OpenSettingsKey("Keys");
+  key = OpenGameSettings("Keys");
   for (const ControlBinding& b : controlBindings) {
     text[0] = 0;
-    ok = ReadSettingText(key, b.setting, text);
+    ok = ReadGameSetting(key, b.setting, text);
     *b.key = KeyFromSetting(ok, text, b.defaultKey, b.zeroMeansDefault);
   }
-  CloseSettingsKey(key);
+  CloseGameSettings(key);
 }
 
 int32_t HighScoreFromSetting(int readOk, uint32_t value) {
@@ -64,14 +65,14 @@ int NoticeDueFromSetting(int readOk, uint32_t value) { return !readOk || value !
 
 void ReadHighScore(SettingsKey* key) {
   uint32_t stored = 0;
-  int ok = ReadSettingNumber(key, "HiScore", &stored);
+  int ok = ReadGameNumber(key, "HiScore", &stored);
   highScore = HighScoreFromSetting(ok, stored);
 }
 
 static int32_t ReadPlacement(SettingsKey* key, const char* name, int32_t platformChoice) {
   char text[SETTING_TEXT_SIZE];
   text[0] = 0;
-  int ok = ReadSettingText(key, name, text);
+  int ok = ReadGameSetting(key, name, text);
   return PlacementFromSetting(ok, text, platformChoice);
 }
 
@@ -83,7 +84,7 @@ StartPlacement ReadStartPlacement(SettingsKey* key, int32_t platformChoice) {
   placement.height = ReadPlacement(key, "WindowH", platformChoice);
   char text[SETTING_TEXT_SIZE];
   text[0] = 0;
-  int ok = ReadSettingText(key, "Maximized", text);
+  int ok = ReadGameSetting(key, "Maximized", text);
   placement.maximized = MaximizedFromSetting(ok, text);
   return placement;
 }
@@ -112,43 +113,71 @@ void CheckStartPlacement(StartPlacement* placement, int32_t platformChoice,
 
 int LicenseNoticeDue(SettingsKey* key) {
   uint32_t stored = 0;
-  int ok = ReadSettingNumber(key, "LicenseRead", &stored);
+  int ok = ReadGameNumber(key, "LicenseRead", &stored);
   return NoticeDueFromSetting(ok, stored);
 }
 
-void MarkLicenseRead(SettingsKey* key) { WriteSettingNumber(key, "LicenseRead", 1); }
+void MarkLicenseRead(SettingsKey* key) { WriteGameNumber(key, "LicenseRead", 1); }
 
 static void WriteDecimal(SettingsKey* key, const char* name, int32_t value) {
   char text[16];
   snprintf(text, sizeof text, "%d", (int)value);
-  WriteSettingText(key, name, text);
+  WriteGameSetting(key, name, text);
 }
 
 static void WriteHighScore(SettingsKey* key) {
-  if (highScore != 0) WriteSettingNumber(key, "HiScore", (uint32_t)highScore);
+  if (highScore != 0) WriteGameNumber(key, "HiScore", (uint32_t)highScore);
 }
 
 void SaveHighScore() {
-  SettingsKey* key = OpenSettingsKey("");
+  SettingsKey* key = OpenGameSettings("");
   if (!key) return;
   WriteHighScore(key);
-  CloseSettingsKey(key);
+  CloseGameSettings(key);
 }
 
 void SaveSettings(const ClosingWindow* window) {
-  SettingsKey* key = OpenSettingsKey("");
+  SettingsKey* key = OpenGameSettings("");
   if (!key) return;
   WriteHighScore(key);
   WriteDecimal(key, "FieldSize", FieldSizeStep());
   // A minimised window keeps the stored state; a maximised one keeps the
   // placement of the last normal window.
-  if (window->state == WINDOW_MAXIMIZED) WriteSettingText(key, "Maximized", "1");
+  if (window->state == WINDOW_MAXIMIZED) WriteGameSetting(key, "Maximized", "1");
   if (window->state == WINDOW_NORMAL) {
-    WriteSettingText(key, "Maximized", "0");
+    WriteGameSetting(key, "Maximized", "0");
     WriteDecimal(key, "WindowX", window->left);
     WriteDecimal(key, "WindowY", window->top);
     WriteDecimal(key, "WindowW", window->right - window->left);
     WriteDecimal(key, "WindowH", window->bottom - window->top);
   }
-  CloseSettingsKey(key);
+  CloseGameSettings(key);
+}
+
+// Reads into a buffer emptied first, so that a stored value with no data
+// reads as an empty text.
+static int ReadText(SettingsKey* key, const char* name, char* buffer) {
+  buffer[0] = 0;
+  return ReadGameSetting(key, name, buffer);
+}
+
+int ReadPaletteColors(SettingsKey* key, int mono, Rgb colors[PALETTE_SIZE]) {
+  char text[SETTING_TEXT_SIZE];
+  int readOk = ReadText(key, "Mono", text);
+  if (MonoRequested(readOk, text)) mono = 1;
+  for (int i = 0; i < PALETTE_SIZE; i++) {
+    readOk = ReadText(key, colorNames[i], text);
+    colors[i] = ChoosePaletteColor(i, readOk, text, mono);
+  }
+  return mono;
+}
+
+// The display decides black and white first; then the "Palette" values,
+// the key created empty when it is missing.
+int LoadPalette() {
+  int mono = DisplayForcesMono(DisplayColorCount());
+  SettingsKey* key = OpenGameSettings("Palette");
+  monoMode = ReadPaletteColors(key, mono, paletteColors);
+  CloseGameSettings(key);
+  return MakeGamePalette(paletteColors);
 }

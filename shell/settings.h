@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include "display/platform.h"
+#include "display/palette.h"
 #include "display/setting_text.h"
 
 // "FieldSize" as fieldScale: (12 - n) * 1024 clamped to 4096..20480; a
@@ -86,3 +87,13 @@ void SaveHighScore();
 // Writes "HiScore" (unless 0) and "FieldSize"; then, unless minimised,
 // "Maximized", and for a normal window its placement.
 void SaveSettings(const ClosingWindow* window);
+
+// Chooses the colours (the display's colour count, then "Mono" and the
+// colour values of the "Palette" key) and has the host make the palette.
+// Nonzero on success; InitGame fails without it.
+int LoadPalette();
+
+// Reads "Mono" and the 16 colour values from the "Palette" key (none: every
+// value is missing) into colors. mono is the display's own answer; returns
+// whether the palette is black and white.
+int ReadPaletteColors(SettingsKey* key, int mono, Rgb colors[PALETTE_SIZE]);

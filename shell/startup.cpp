@@ -2,8 +2,10 @@
 #include "shell/startup.h"
 
 #include "display/palette.h"
+#include "shell/recording.h"
 #include "world/banner.h"
 #include "world/object.h"
+#include "world/play.h"
 
 static const char licenseTitle[] = "Korvanix License";
 static const char licenseText[] =
@@ -18,7 +20,7 @@ static const char licenseText[] =
 int InitGame() {
   if (!LoadPalette()) return 0;
   if (!LoadTiles()) return 0;
-  randomSeed = MillisecondTicks();
+  randomSeed = PlaybackActive() ? PlaybackSeed() : MillisecondTicks();
   BuildTrigTables();
   LoadSettings();
   ResetObjectPool();
@@ -26,26 +28,30 @@ int InitGame() {
 }
 
 StartPlacement ReadStartUpSettings(int32_t platformChoice, const PlacementLimits* limits) {
-  SettingsKey* key = OpenSettingsKey("");
+  SettingsKey* key = OpenGameSettings("");
   ReadHighScore(key);
   StartPlacement placement = ReadStartPlacement(key, platformChoice);
-  CloseSettingsKey(key);
+  CloseGameSettings(key);
   CheckStartPlacement(&placement, platformChoice, limits);
+  if (PlaybackActive()) highScore = PlaybackHighScore();
+  RecordStartUp();
   return placement;
 }
 
 void ShowFirstRunNotice(GameWindow* window) {
-  SettingsKey* key = OpenSettingsKey("");
+  if (PlaybackActive()) return;
+  SettingsKey* key = OpenGameSettings("");
   if (LicenseNoticeDue(key)) {
     ShowNotice(window, licenseTitle, licenseText);
     MarkLicenseRead(key);
   }
-  CloseSettingsKey(key);
+  CloseGameSettings(key);
 }
 
 void ShutDown(GameWindow* window, const ClosingWindow* closing) {
   StopTimer(window, FRAME_TIMER);
   StopTimer(window, SHORT_BANNER_TIMER);
   StopTimer(window, BANNER_TIMER);
-  SaveSettings(closing);
+  FinishRecording();
+  SaveSettings(closing);  // nothing is written while a recording plays
 }

@@ -16,13 +16,15 @@ int InitGame();
 
 // Before the window is made: reads the high score and the stored placement,
 // checked against the host's desktop (a side left to the host is
-// platformChoice).
+// platformChoice). The start-up is then complete: a recording being made
+// writes its header.
 StartPlacement ReadStartUpSettings(int32_t platformChoice, const PlacementLimits* limits);
 
 // Once the window shows: the first-run notice, until it has been
 // dismissed once. The game already runs behind it.
 void ShowFirstRunNotice(GameWindow* window);
 
-// The window is being destroyed: the three timers stop and the settings
-// are written back, the placement as the window stands.
+// The window is being destroyed: the three timers stop, a recording being
+// made is completed, and the settings are written back, the placement as
+// the window stands.
 void ShutDown(GameWindow* window, const ClosingWindow* closing);

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "display/palette.h"
+#include "shell/settings.h"
 #include "hosts/headless/headless.h"
 #include "display/platform.h"
 

@@ -47,6 +47,8 @@ const char* HeadlessWindowTitle();
 int HeadlessWindowMinimized();
 int HeadlessBossIcon();
 void SetHeadlessMinimized(int minimized);
+// Whether the game has closed its window (a recording that played out).
+int HeadlessWindowClosed();
 // The window as it is created: the title, shown, active, its own icon.
 void ResetHeadlessWindow(const char* title);
 

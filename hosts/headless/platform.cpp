@@ -21,6 +21,7 @@ static uint8_t keys[256];
 static uint32_t tickBase;
 static uint64_t now;
 static int noticeCount;
+static int closed;
 
 enum { TIMER_SLOTS = 8 };
 struct HeadlessTimer {
@@ -117,6 +118,8 @@ void UnhideGame(GameWindow* w, const char* title, int restore) {
 }
 
 int WindowIsMinimized(GameWindow* w) { return w->minimized; }
+void CloseGameWindow(GameWindow*) { closed = 1; }
+int HeadlessWindowClosed() { return closed; }
 void SetHeadlessMinimized(int minimized) { window.minimized = minimized; }
 
 void ResetHeadlessWindow(const char* title) {
@@ -124,6 +127,7 @@ void ResetHeadlessWindow(const char* title) {
   window.minimized = 0;
   window.bossIcon = 0;
   window.active = 1;
+  closed = 0;
 }
 
 const char* HeadlessWindowTitle() { return window.title; }

@@ -52,6 +52,7 @@ static int ApplyOption(const std::string& name, const char* value, SimOptions* o
     o->seed = (uint32_t)n;
   } else if (name == "--frames") {
     if (!ParseWhole(value, MAX_FRAMES, &o->frames)) return 0;
+    o->hasFrames = 1;
   } else if (name == "--field-size") {
     o->hasFieldSize = 1;
     o->fieldSize = value;
@@ -66,6 +67,12 @@ static int ApplyOption(const std::string& name, const char* value, SimOptions* o
   } else if (name == "--trace") {
     if (!value[0]) return 0;
     o->tracePath = value;
+  } else if (name == "--record") {
+    if (!value[0]) return 0;
+    o->recordPath = value;
+  } else if (name == "--replay") {
+    if (!value[0]) return 0;
+    o->replayPath = value;
   } else if (name == "--every") {
     if (!ParseWhole(value, MAX_FRAMES, &o->every) || o->every == 0) return 0;
   } else {
@@ -77,7 +84,7 @@ static int ApplyOption(const std::string& name, const char* value, SimOptions* o
 int ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std::string* error) {
   static const char* const known[] = {"--seed",   "--frames", "--field-size", "--frame-delay",
                                       "--client", "--script", "--trace",      "--every",
-                                      "--snapshot"};
+                                      "--snapshot", "--record", "--replay"};
   for (int i = 1; i < argc; i++) {
     std::string name = argv[i];
     int isKnown = 0;
@@ -95,6 +102,14 @@ int ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std:
       *error = "option " + name + ": malformed value '" + value + "'";
       return 0;
     }
+  }
+  // A recording gives the seed, the settings and the input itself.
+  const SimOptions& o = *options;
+  if (!o.replayPath.empty() && (o.hasSeed || o.hasFrames || o.hasFieldSize || o.hasFrameDelay ||
+                                !o.scriptPath.empty() || !o.recordPath.empty())) {
+    *error = "option --replay: cannot be combined with --seed, --frames, --field-size, "
+             "--frame-delay, --script or --record";
+    return 0;
   }
   return 1;
 }
@@ -171,7 +186,7 @@ int ParseScriptLine(const char* line, uint64_t lineNumber, uint64_t previousFram
   const char* p = line;
   while (*p == ' ' || *p == '\t' || *p == '\r') p++;
   *isEvent = 0;
-  if (!*p || *line == '#') return 1;
+  if (!*p || *p == '#') return 1;
   std::string why;
   if (!ParseEvent(p, previousFrame, event, &why)) {
     *error = "script line " + std::to_string(lineNumber) + ": " + why;

@@ -15,6 +15,7 @@ struct SimSnapshot {
 struct SimOptions {
   int hasSeed = 0;
   uint32_t seed = 0;
+  int hasFrames = 0;
   uint64_t frames = 1000;
   int hasFieldSize = 0;
   std::string fieldSize;
@@ -25,6 +26,8 @@ struct SimOptions {
   std::string tracePath = "-";
   uint64_t every = 1;
   std::vector<SimSnapshot> snapshots;
+  std::string recordPath;  // --record: the run is recorded there
+  std::string replayPath;  // --replay: the run is that recording's
 };
 
 enum SimEventKind { EVENT_HOLD, EVENT_KEYDOWN, EVENT_CHAR, EVENT_COMMAND };

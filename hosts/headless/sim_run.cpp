@@ -14,6 +14,7 @@
 #include "opponents/splitters.h"
 #include "player/ship.h"
 #include "shell/commands.h"
+#include "shell/recording.h"
 #include "shell/startup.h"
 #include "world/banner.h"
 #include "world/object.h"
@@ -27,13 +28,8 @@ static uint32_t HostTickCount() {
   return (uint32_t)((uint64_t)now.tv_sec * 1000u + (uint64_t)now.tv_nsec / 1000000u);
 }
 
-int SimStartUp(const SimOptions& options) {
-  ClearHeadlessSettings();
-  if (options.hasFieldSize) SetHeadlessSettingText("", "FieldSize", options.fieldSize.c_str());
-  if (options.hasFrameDelay) SetHeadlessSettingText("", "DrawDelay", options.frameDelay.c_str());
-  SetHeadlessClient(options.clientWidth, options.clientHeight);
-  SetHeadlessTime(0);
-  SetHeadlessTickBase(options.hasSeed ? options.seed : HostTickCount());
+// The program's start-up at time 0, with the window's creation.
+static int StartUpHeadless() {
   if (!InitGame()) return 0;
   // The window's creation: its placement is read but plays no part here.
   const PlacementLimits desktop = {0, 0, 0, 0, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
@@ -42,6 +38,16 @@ int SimStartUp(const SimOptions& options) {
   OnCreate(mainWindow);
   ShowFirstRunNotice(mainWindow);
   return 1;
+}
+
+int SimStartUp(const SimOptions& options) {
+  ClearHeadlessSettings();
+  if (options.hasFieldSize) SetHeadlessSettingText("", "FieldSize", options.fieldSize.c_str());
+  if (options.hasFrameDelay) SetHeadlessSettingText("", "DrawDelay", options.frameDelay.c_str());
+  SetHeadlessClient(options.clientWidth, options.clientHeight);
+  SetHeadlessTime(0);
+  SetHeadlessTickBase(options.hasSeed ? options.seed : HostTickCount());
+  return StartUpHeadless();
 }
 
 static void RunEvent(const SimEvent& event) {
@@ -176,5 +182,30 @@ int RunSimulation(const SimOptions& options, const std::vector<SimEvent>& events
     ok &= Snapshots(options, k);
   }
   if (fflush(trace) != 0) ok = 0;
+  return ok ? 0 : 1;
+}
+
+int RunReplay(const SimOptions& options, const Recording& recording, FILE* trace) {
+  ClearHeadlessSettings();
+  SetHeadlessClient(options.clientWidth, options.clientHeight);
+  SetHeadlessTime(0);
+  SetHeadlessTickBase(0);
+  StartPlayback(&recording);
+  if (!StartUpHeadless()) {
+    fprintf(stderr, "korvanix-sim: the game could not start\n");
+    return 1;
+  }
+  int ok = 1, status = PLAYBACK_TICKED;
+  WriteTraceBlock(trace, 0);
+  ok &= Snapshots(options, 0);
+  while ((status = PlayNextTick(mainWindow)) == PLAYBACK_TICKED) {
+    uint64_t k = PlaybackTicks();
+    if (k % options.every == 0) WriteTraceBlock(trace, k);
+    ok &= Snapshots(options, k);
+  }
+  if (fflush(trace) != 0) ok = 0;
+  if (status != PLAYBACK_ENDED)
+    fprintf(stderr, "korvanix-sim: the recording %s\n", PlaybackMessage());
+  if (status == PLAYBACK_DIFFERS) return 3;
   return ok ? 0 : 1;
 }

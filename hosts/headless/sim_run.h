@@ -18,5 +18,11 @@ void SimTick(uint64_t k, uint64_t frameDelayMs, const std::vector<SimEvent>& eve
 // Writes frame k's trace block.
 void WriteTraceBlock(FILE* out, uint64_t k);
 
+// The run of a recording (--replay): its start-up, its lines and ticks, the
+// trace and snapshots counted by the ticks that ran, each check compared.
+// Returns the exit status: 3 when a check differs.
+struct Recording;
+int RunReplay(const SimOptions& options, const Recording& recording, FILE* trace);
+
 // The whole run of the options and events; returns the exit status.
 int RunSimulation(const SimOptions& options, const std::vector<SimEvent>& events, FILE* trace);

@@ -129,7 +129,7 @@ static LRESULT OnDestroy(HWND window) {
 
 // Opening the minimised window ends boss mode first.
 static LRESULT OnQueryOpen(HWND window, WPARAM wParam, LPARAM lParam) {
-  SetBossMode(0);
+  OnOpenRequest();
   return DefWindowProcA(window, WM_QUERYOPEN, wParam, lParam);
 }
 

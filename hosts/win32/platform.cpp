@@ -146,3 +146,5 @@ void UnhideGame(GameWindow* window, const char* title, int restore) {
 }
 
 int WindowIsMinimized(GameWindow* window) { return IsIconic(Hwnd(window)) != 0; }
+
+void CloseGameWindow(GameWindow* window) { DestroyWindow(Hwnd(window)); }

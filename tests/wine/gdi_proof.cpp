@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "display/palette.h"
+#include "shell/settings.h"
 #include "hosts/win32/graphics.h"
 #include "tests/wine/check.h"
 #include "tests/wine/muldiv_cases.h"

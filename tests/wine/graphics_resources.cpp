@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "display/palette.h"
+#include "shell/settings.h"
 #include "hosts/win32/graphics.h"
 #include "tests/wine/check.h"
 

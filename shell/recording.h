@@ -1,0 +1,141 @@
+// Recordings of the game being played, for every host: the recorder that
+// logs what the game read and handled (the seed, the settings, the high
+// score, the controls each frame, every message in its order, every banner
+// timer, the window's minimised state) with a check of the state every 20
+// frames, and the player that runs the same game from a recording and
+// compares every check. The text format is the simulator's ("Recordings"
+// in its contract, and the README). A host supplies only the file.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <vector>
+
+#include "display/platform.h"
+
+// ---- Recording
+
+// Where the recording's text goes: write returns 0 when it failed, flush
+// pushes what was written out to the file.
+struct RecordingSink {
+  int (*write)(const char* bytes, size_t length);
+  int (*flush)();
+};
+
+// Starts recording into the sink, before InitGame. Nothing is recorded
+// without it (a null sink stops recording without a word more).
+void StartRecording(const RecordingSink* sink);
+int RecordingActive();
+
+// Pushes what is recorded so far out to the file; the host calls it at
+// least once a second.
+void FlushRecording();
+
+// The last check and the end line, then the last flush; recording stops.
+// Returns 0 when any write failed (recording stopped at that point).
+int FinishRecording();
+
+// ---- What the game's handlers record (nothing unless recording)
+
+enum RecordedKind {
+  RECORDED_HOLD, RECORDED_KEYDOWN, RECORDED_CHAR, RECORDED_SYSKEY, RECORDED_COMMAND,
+  RECORDED_OPEN, RECORDED_MINIMIZED, RECORDED_TIMER, RECORDED_CHECK, RECORDED_END
+};
+
+// A message whose handling begins now: keydown, char, syskey, command,
+// open (code 0) or timer.
+void RecordMessage(int kind, uint32_t code);
+
+// The start-up is complete: the header (seed, settings, high score).
+void RecordStartUp();
+
+// A frame tick begins with these controls held and this minimised state,
+// and ends (the state after it is checked every 20 frames).
+void RecordTickStart(int minimized);
+void RecordTickEnd();
+
+// ---- The settings as the game reads and writes them: the host's store,
+// with each text read at start-up recorded; while a recording plays, the
+// recording's values instead, and nothing written.
+SettingsKey* OpenGameSettings(const char* subkey);
+void CloseGameSettings(SettingsKey* key);
+int ReadGameSetting(SettingsKey* key, const char* name, char* buffer);
+int ReadGameNumber(SettingsKey* key, const char* name, uint32_t* value);
+void WriteGameSetting(SettingsKey* key, const char* name, const char* text);
+void WriteGameNumber(SettingsKey* key, const char* name, uint32_t value);
+
+// ---- Reading a recording
+
+struct RecordedSetting {
+  char subkey[8];  // "", "Keys" or "Palette"
+  char name[64];
+  char text[SETTING_TEXT_SIZE];
+};
+
+// One line after the header. For hold, first and count index heldKeys; a
+// check's seven values are in check (seed, score, level, ship x, y, life,
+// free).
+struct RecordedEvent {
+  uint64_t frame;
+  uint64_t line;
+  int kind;
+  uint32_t code;
+  uint32_t first, count;
+  int64_t check[7];
+};
+
+struct Recording {
+  uint32_t seed;
+  int32_t high;
+  std::vector<RecordedSetting> settings;
+  std::vector<RecordedEvent> events;
+  std::vector<int32_t> heldKeys;
+  int complete;          // 1 with its end line, 0 when cut short
+  uint64_t lastLine;     // the last line replayed (a cut one's last whole line)
+};
+
+enum { RECORDING_LIMIT = 64 << 20, RECORDING_LINE_LIMIT = 4096 };
+
+// Reads the whole text of a recording. Returns 1 when it is well formed (a
+// cut one too); otherwise 0 with a one-line message naming the line in
+// error (room for size bytes).
+int ParseRecording(const char* text, size_t length, Recording* recording, char* error,
+                   size_t size);
+
+// ---- Playing a recording
+
+// From now on the game runs from the recording alone: its settings, seed
+// and high score at start-up, its messages, controls and minimised state,
+// and no settings written; the host's own keys and commands do nothing, and
+// boss mode acts inside the game only. Before InitGame.
+void StartPlayback(const Recording* recording);
+void StopPlayback();
+int PlaybackActive();
+uint32_t PlaybackSeed();
+int32_t PlaybackHighScore();
+
+enum { PLAYBACK_TICKED, PLAYBACK_ENDED, PLAYBACK_DIFFERS, PLAYBACK_CUT };
+
+// Runs the recording's lines up to the next frame tick and that tick:
+// PLAYBACK_TICKED when a tick ran; otherwise the recording is over: it
+// ended (every check agreed), a check differed, or it was cut short.
+int PlayNextTick(GameWindow* window);
+
+// Ticks played so far, and what ended the playback, in one line.
+uint64_t PlaybackTicks();
+const char* PlaybackMessage();
+
+// The playback's state, set by the player as the lines run and read by the
+// frame tick: the keys held now, and whether the window counts as
+// minimised.
+void UsePlaybackRecording(const Recording* recording);
+void SetPlaybackKeys(const int32_t* keys, int count);
+void SetPlaybackMinimized(int minimized);
+int PlaybackMinimized();
+void HoldPlaybackControls();
+
+// A host's playback in its window, at each tick of frame timer 1: the next
+// tick, and at the end the message in a notice, after which the window
+// closes.
+void PlayRecordingInWindow(GameWindow* window);
