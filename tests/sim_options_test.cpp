@@ -81,7 +81,7 @@ TEST(SimScript, EventsInOrder) {
 TEST(SimScript, BadLinesAreNamedByNumber) {
   const char* bad[] = {"0 hold 37",      "x hold",        "5",          "5 jump 3",
                        "5 keydown",      "5 keydown 1 2", "5 hold 256", "5 char 65536",
-                       "5 command -1",   " # indented",   "5 hold 3x",  "-5 hold"};
+                       "5 command -1",   "5 hold 3x",     "-5 hold"};
   for (const char* line : bad) {
     std::vector<SimEvent> events;
     std::string error;
@@ -91,6 +91,10 @@ TEST(SimScript, BadLinesAreNamedByNumber) {
   }
   std::vector<SimEvent> events;
   std::string error;
+  // Blanks before the "#" of a comment are blanks like any others.
+  EXPECT_TRUE(ParseScript("1 hold\n \t# indented\n2 hold\n", &events, &error)) << error;
+  EXPECT_EQ(events.size(), 2u);
+  events.clear();
   EXPECT_FALSE(ParseScript("5 hold\n4 hold\n", &events, &error));
   EXPECT_NE(error.find("line 2"), std::string::npos) << error;
 }
