@@ -8,8 +8,11 @@
 #include "hosts/win32/client.h"
 #include "hosts/win32/frame.h"
 #include "hosts/win32/graphics.h"
+#include "hosts/win32/recording_file.h"
 #include "shell/commands.h"
+#include "shell/recording.h"
 #include "shell/startup.h"
+#include "world/banner.h"
 #include "world/play.h"
 
 HINSTANCE appInstance;
@@ -66,7 +69,8 @@ static PlacementLimits DesktopLimits() {
 static HWND CreateMainWindow() {
   PlacementLimits limits = DesktopLimits();
   StartPlacement placement = ReadStartUpSettings(CW_USEDEFAULT, &limits);
-  HWND window = CreateWindowExA(WS_EX_CLIENTEDGE, appName, appName, WS_OVERLAPPEDWINDOW,
+  const char* title = PlaybackActive() ? playbackTitle : appName;
+  HWND window = CreateWindowExA(WS_EX_CLIENTEDGE, appName, title, WS_OVERLAPPEDWINDOW,
                                 placement.x, placement.y, placement.width, placement.height,
                                 nullptr, nullptr, appInstance, nullptr);
   if (!window) return nullptr;
@@ -74,6 +78,7 @@ static HWND CreateMainWindow() {
   ShowWindow(window, placement.maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
   UpdateWindow(window);
   AddSystemMenuItems(window, CMD_NEW_GAME, CMD_ABOUT);
+  if (RecordingActive()) SetTimer(window, RECORD_FLUSH_TIMER, RECORD_FLUSH_MS, nullptr);
   ShowFirstRunNotice(mainWindow);
   return window;
 }
@@ -87,9 +92,12 @@ static int RunMessageLoop() {
   return (int)message.wParam;
 }
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   appInstance = instance;
   if (!RegisterWindowClass()) return 0;
+  int mode = ReadCommandLine(commandLine);
+  if (mode == RUN_PLAY && !LoadRecordingFile()) return 0;
+  if (mode == RUN_RECORD) BeginRecordingFile();
   int exitCode = 0;
   if (InitGame() && CreateMainWindow()) exitCode = RunMessageLoop();
   FreeGraphics();
@@ -122,7 +130,9 @@ static ClosingWindow ClosingState(HWND window) {
 
 static LRESULT OnDestroy(HWND window) {
   ClosingWindow closing = ClosingState(window);
+  KillTimer(window, RECORD_FLUSH_TIMER);
   ShutDown(AsGameWindow(window), &closing);
+  EndRecordingFile();
   PostQuitMessage(0);
   return 0;
 }
@@ -175,8 +185,14 @@ static LRESULT OnSystemCommandMessage(HWND window, WPARAM wParam, LPARAM lParam)
   return DefWindowProcA(window, WM_SYSCOMMAND, wParam, lParam);
 }
 
+// While a recording plays, its frames come at the ticks of frame timer 1.
 static LRESULT OnTimerMessage(HWND window, WPARAM wParam) {
-  OnTimer(AsGameWindow(window), (uint32_t)wParam);
+  if (wParam == RECORD_FLUSH_TIMER)
+    FlushRecording();
+  else if (PlaybackActive() && wParam == FRAME_TIMER)
+    PlayRecordingInWindow(AsGameWindow(window));
+  else
+    OnTimer(AsGameWindow(window), (uint32_t)wParam);
   return 0;
 }
 
