@@ -7,6 +7,8 @@
 
 #include "hosts/headless/headless.h"
 #include "shell/commands.h"
+#include "shell/recording.h"
+#include "shell/startup.h"
 #include "tests/support/game_state.h"
 #include "world/banner.h"
 #include "world/play.h"
@@ -39,8 +41,9 @@ void* operator new(size_t n) {
 void operator delete(void* p) noexcept { free(p); }
 void operator delete(void* p, size_t) noexcept { free(p); }
 
-TEST(Allocation, NoneInFramesOrCommandsAfterStartUp) {
-  StartGameHeadless(99);
+// A game of every kind of key and command; returns the allocations its
+// frames made.
+static long PlayGame() {
   OnCreate(mainWindow);
   long before = allocations;
   uint64_t now = 0;
@@ -60,7 +63,51 @@ TEST(Allocation, NoneInFramesOrCommandsAfterStartUp) {
     if (frame % 3001 == 0) OnChar(mainWindow, 27);
     if (!bossMode) OnTimer(mainWindow, FRAME_TIMER);
   }
+  return allocations - before;
+}
+
+TEST(Allocation, NoneInFramesOrCommandsAfterStartUp) {
+  StartGameHeadless(99);
+  EXPECT_EQ(PlayGame(), 0);
+}
+
+// The recorder writes into its own buffer; the sink here into a fixed one.
+static char recordedText[4 << 20];
+static size_t recordedLength;
+static int KeepBytes(const char* bytes, size_t length) {
+  if (recordedLength + length > sizeof recordedText) return 0;
+  memcpy(recordedText + recordedLength, bytes, length);
+  recordedLength += length;
+  return 1;
+}
+static int FlushNothing() { return 1; }
+
+TEST(Allocation, NoneWhileRecordingOrPlayingARecording) {
+  static const RecordingSink sink = {KeepBytes, FlushNothing};
+  ResetGameState();
+  SetHeadlessTickBase(99);
+  recordedLength = 0;
+  StartRecording(&sink);
+  ASSERT_TRUE(InitGame());
+  const PlacementLimits desktop = {0, 0, 0, 0, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  ReadStartUpSettings(0, &desktop);
+  EXPECT_EQ(PlayGame(), 0);
+  ASSERT_TRUE(FinishRecording());
+
+  static Recording recording;
+  char error[200];
+  ASSERT_TRUE(ParseRecording(recordedText, recordedLength, &recording, error, sizeof error));
+  ResetGameState();
+  StartPlayback(&recording);
+  ASSERT_TRUE(InitGame());
+  ReadStartUpSettings(0, &desktop);
+  OnCreate(mainWindow);
+  long before = allocations;
+  int status;
+  while ((status = PlayNextTick(mainWindow)) == PLAYBACK_TICKED) {}
   EXPECT_EQ(allocations - before, 0);
+  EXPECT_EQ(status, PLAYBACK_ENDED) << PlaybackMessage();
+  EXPECT_GT(PlaybackTicks(), 10000u);  // boss mode held the frames for a third of the game
 }
 
 
