@@ -24,8 +24,13 @@
 # With --busy, a second CPU reading of IDLE seconds follows the first, in
 # a crowded game: level 12, fire and a turn key held.
 #
+# With --record, the pairs compare the program with itself recording
+# (/record) and the program plain, and the game of parts 1 and 2 is
+# recorded into build/measure-win32/measure.rec, which the native
+# korvanix-sim (build/native) then replays.
+#
 # usage: tools/measure-wine.sh [--pairs N] [--pair SECONDS] [--idle SECONDS]
-#                              [--soak SECONDS] [--busy] [--exe PATH]
+#                              [--soak SECONDS] [--busy] [--record] [--exe PATH]
 # (0 for --pairs, --idle or --soak leaves that part out.)
 # Environment: KORVANIX_MEASURE_DIR for the build directory (default
 # build/measure-win32). The figures go to standard output; the logs stay in
@@ -39,8 +44,9 @@ pair=60
 idle=60
 soak=240
 busy=0
+record=0
 exe=""
-usage="usage: $0 [--pairs N] [--pair SECONDS] [--idle SECONDS] [--soak SECONDS] [--busy] [--exe PATH]"
+usage="usage: $0 [--pairs N] [--pair SECONDS] [--idle SECONDS] [--soak SECONDS] [--busy] [--record] [--exe PATH]"
 while [ $# -gt 0 ]; do
   case "$1" in
     --pairs) pairs=$2; shift 2 ;;
@@ -49,6 +55,7 @@ while [ $# -gt 0 ]; do
     --soak) soak=$2; shift 2 ;;
     --exe) exe=$(realpath "$2"); shift 2 ;;
     --busy) busy=1; shift ;;
+    --record) record=1; shift ;;
     *) echo "$usage" >&2; exit 2 ;;
   esac
 done
@@ -135,9 +142,9 @@ cd "$build"
 
 # Runs one program under Wine for $pair seconds after a 3 s start, and
 # prints its CPU share with the wine server's, in percent of one core.
-# $1: the program, $2: its window title.
+# $1: the program, $2: its window title, then its arguments.
 run_share() {
-  wine "$1" </dev/null >>"$build/measure-pairs.log" 2>&1 &
+  wine "$1" "${@:3}" </dev/null >>"$build/measure-pairs.log" 2>&1 &
   game_pid=$!
   local i
   for i in $(seq 100); do
@@ -156,7 +163,26 @@ run_share() {
   share $((p1 - p0 + s1 - s0)) "$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')"
 }
 
-if [ "$pairs" -gt 0 ]; then
+if [ "$pairs" -gt 0 ] && [ "$record" = 1 ]; then
+  echo "== CPU of $(basename "$exe") recording (/record) and plain, 640 x 480 client," \
+    "$pairs pairs of ${pair} s, program + wine server"
+  plain_shares=""
+  record_shares=""
+  pair_recording=$(winepath -w "$build/measure-pair.rec")
+  for n in $(seq "$pairs"); do
+    p=$(run_share "$exe" "Korvanix")
+    r=$(run_share "$exe" "Korvanix" /record "$pair_recording")
+    echo "pair $n: plain $p %, recording $r % ($(wc -c <"$build/measure-pair.rec") bytes recorded)"
+    plain_shares="$plain_shares $p"
+    record_shares="$record_shares $r"
+  done
+  awk -v r="$record_shares" -v p="$plain_shares" 'BEGIN {
+    n = split(r, rs, " "); split(p, ps, " ")
+    for (i = 1; i <= n; i++) { rt += rs[i]; pt += ps[i] }
+    printf "mean: plain %.2f %%, recording %.2f %%; ratio %.2f (at most 1.10 wanted)\n",
+           pt / n, rt / n, (pt > 0 ? rt / pt : 0)
+  }'
+elif [ "$pairs" -gt 0 ]; then
   echo "== CPU of $(basename "$exe") and of an empty 50 ms timer program, 640 x 480 client," \
     "$pairs pairs of ${pair} s, program + wine server"
   game_shares=""
@@ -177,7 +203,9 @@ if [ "$pairs" -gt 0 ]; then
 fi
 [ "$idle" -gt 0 ] || [ "$soak" -gt 0 ] || exit 0
 
-wine "$exe" </dev/null >"$build/measure-game.log" 2>&1 &
+recording_args=()
+[ "$record" = 1 ] && recording_args=(/record "$(winepath -w "$build/measure.rec")")
+wine "$exe" "${recording_args[@]}" </dev/null >"$build/measure-game.log" 2>&1 &
 game_pid=$!
 # The wine loader becomes the program itself: its command line names it.
 command_line() { { tr '\0' ' ' <"/proc/$game_pid/cmdline"; } 2>/dev/null || true; }
@@ -389,6 +417,19 @@ if [ $alive = 1 ]; then
     [ "$code" = 0 ] || problems+=("exit code $code")
   fi
   game_pid=""
+fi
+if [ "$record" = 1 ]; then
+  rec=$build/measure.rec
+  echo "recording: $(wc -c <"$rec") bytes, $(wc -l <"$rec") lines, $(tail -n 1 "$rec")"
+  sim=$root/build/native/korvanix-sim
+  [ -x "$sim" ] || { cmake -S "$root" -B "$root/build/native" -G Ninja >/dev/null &&
+    cmake --build "$root/build/native" --target korvanix-sim >/dev/null; }
+  if "$sim" --replay "$rec" --every 1000000000 >/dev/null 2>"$build/measure-replay.log"; then
+    echo "korvanix-sim replays it: every check agrees"
+  else
+    echo "korvanix-sim replay FAILED: $(cat "$build/measure-replay.log")"
+    problems+=("the recording did not replay")
+  fi
 fi
 if [ ${#problems[@]} -gt 0 ]; then
   printf 'soak FAILED: %s\n' "$(IFS=';'; echo "${problems[*]}")"
