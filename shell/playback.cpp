@@ -32,17 +32,12 @@ static uint64_t TicksBefore(const RecordedEvent& e) {
   return e.kind == RECORDED_CHECK || e.kind == RECORDED_END ? e.frame : e.frame - 1;
 }
 
-static int64_t FreeRecords() {
-  int64_t n = 0;
-  for (const GameObject* o = freeList.head; o; o = o->next) n++;
-  return n;
-}
-
 // 1 when the game agrees with the check; otherwise the message names the
 // first field that differs.
 static int Agrees(const RecordedEvent& e) {
   static const char* const names[] = {"seed", "score", "level", "ship x", "ship y", "life", "free"};
-  const int64_t now[] = {randomSeed, score, level, ship->x, ship->y, ship->life, FreeRecords()};
+  const int64_t now[] = {randomSeed, score,      level, ship->x,
+                         ship->y,    ship->life, CountRecords(&freeList)};
   for (int i = 0; i < 7; i++) {
     if (now[i] == e.check[i]) continue;
     snprintf(message, sizeof message, "differs at frame %llu: %s recorded %lld, replayed %lld",

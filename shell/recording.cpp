@@ -157,12 +157,6 @@ void RecordTickStart(int minimized) {
   }
 }
 
-static int64_t FreeRecords() {
-  int64_t n = 0;
-  for (const GameObject* o = freeList.head; o; o = o->next) n++;
-  return n;
-}
-
 static void RecordCheck() {
   PutNumber((int64_t)recorder.ticks);
   PutText(" check seed ");
@@ -178,7 +172,7 @@ static void RecordCheck() {
   PutText(" life ");
   PutNumber(ship->life);
   PutText(" free ");
-  PutNumber(FreeRecords());
+  PutNumber(CountRecords(&freeList));
   Put("\n", 1);
   recorder.checkedAt = recorder.ticks;
   recorder.changedSinceCheck = 0;

@@ -38,6 +38,12 @@ uint32_t RandomBelow(int32_t n) {
   return (r * (uint32_t)n) >> 15;
 }
 
+int32_t CountRecords(const ObjectList* list) {
+  int32_t n = 0;
+  for (const GameObject* o = list->head; o; o = o->next) n++;
+  return n;
+}
+
 void PushFront(ObjectList* list, GameObject* object) {
   if (!list->head) {
     list->head = list->tail = object;

@@ -74,6 +74,9 @@ extern const PolarPoint shipShape[5];
 // 0..n-1 from the linear congruential generator; always advances it.
 uint32_t RandomBelow(int32_t n);
 
+// The number of records on a list.
+int32_t CountRecords(const ObjectList* list);
+
 void PushFront(ObjectList* list, GameObject* object);
 GameObject* PopFront(ObjectList* list);
 void Unlink(ObjectList* list, GameObject* object);

@@ -145,10 +145,8 @@ void WriteTraceBlock(FILE* out, uint64_t k) {
   for (int i = FIRST_PLAY_LIST; i < LIST_COUNT; i++)
     for (const GameObject* o = gameLists[i].list->head; o; o = o->next)
       PutObject(gameLists[i].name, o);
-  int64_t free = 0;
-  for (const GameObject* o = freeList.head; o; o = o->next) free++;
   Put("free ");
-  PutNumber(free);
+  PutNumber(CountRecords(&freeList));
   traceBuffer[traceLength++] = '\n';
   fwrite(traceBuffer, 1, traceLength, out);
 }
