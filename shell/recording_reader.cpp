@@ -185,6 +185,8 @@ static uint64_t TicksBefore(const RecordedEvent& e) {
   return e.kind == RECORDED_CHECK || e.kind == RECORDED_END ? e.frame : e.frame - 1;
 }
 
+static const char notRecording[] = "not a recording: the first line is korvanix-recording 1";
+
 static int Fail(char* error, size_t size, uint64_t line, const char* why) {
   snprintf(error, size, "recording line %llu: %s", (unsigned long long)line, why);
   return 0;
@@ -204,7 +206,8 @@ int ParseRecording(const char* text, size_t length, Recording* r, char* error, s
     const char* nl = (const char*)memchr(text + start, '\n', length - start);
     size_t end = nl ? (size_t)(nl - text) : length;
     line++;
-    if (end - start > RECORDING_LINE_LIMIT) return Fail(error, size, line, "longer than 4096 bytes");
+    if (end - start > RECORDING_LINE_LIMIT)
+      return Fail(error, size, line, "longer than 4096 bytes");
     const char* p = text + start;
     size_t n = end - start;
     start = end + 1;
@@ -220,7 +223,7 @@ int ParseRecording(const char* text, size_t length, Recording* r, char* error, s
     if (ended) return Fail(error, size, line, "nothing may follow the end line");
     if (!version) {
       if (w.count != 2 || !Is(w, 0, "korvanix-recording") || !Is(w, 1, "1"))
-        return Fail(error, size, line, "not a recording: the first line is korvanix-recording 1");
+        return Fail(error, size, line, notRecording);
       version = 1;
     } else if (Is(w, 0, "seed") || Is(w, 0, "high") || Is(w, 0, "setting")) {
       if (!r->events.empty()) return Fail(error, size, line, "header line after the events");
@@ -254,7 +257,7 @@ int ParseRecording(const char* text, size_t length, Recording* r, char* error, s
     }
     r->lastLine = line;
   }
-  if (!version) return Fail(error, size, line, "not a recording: the first line is korvanix-recording 1");
+  if (!version) return Fail(error, size, line, notRecording);
   if (!haveSeed || !haveHigh) return Fail(error, size, line, "the header needs seed and high");
   r->complete = ended;
   return 1;

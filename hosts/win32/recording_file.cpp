@@ -35,7 +35,9 @@ static const char* NextWord(const char* p, char* word, size_t size) {
   return p;
 }
 
-static void Notice(const char* text) { MessageBoxA(nullptr, text, appName, MB_OK | MB_ICONWARNING); }
+static void Notice(const char* text) {
+  MessageBoxA(nullptr, text, appName, MB_OK | MB_ICONWARNING);
+}
 
 int ReadCommandLine(const char* commandLine) {
   char word[PATH_SIZE];
@@ -63,8 +65,8 @@ void BeginRecordingFile() {
     return;
   }
   char text[NOTICE_SIZE];
-  snprintf(text, sizeof text, "The recording file %s cannot be written. The game plays without recording.",
-           path);
+  snprintf(text, sizeof text,
+           "The recording file %s cannot be written. The game plays without recording.", path);
   Notice(text);
 }
 
