@@ -163,43 +163,41 @@ run_share() {
   share $((p1 - p0 + s1 - s0)) "$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')"
 }
 
-if [ "$pairs" -gt 0 ] && [ "$record" = 1 ]; then
-  echo "== CPU of $(basename "$exe") recording (/record) and plain, 640 x 480 client," \
-    "$pairs pairs of ${pair} s, program + wine server"
-  plain_shares=""
-  record_shares=""
-  pair_recording=$(winepath -w "$build/measure-pair.rec")
+# Runs $pairs pairs of two programs, the first of each pair first, and
+# prints each pair and the mean shares with their ratio. $1, $2: the names
+# of the two, $3: the ratio wanted at most; then each run is a function
+# (first_run, second_run) that prints one share.
+compare_pairs() {
+  local firsts="" seconds="" n a b
   for n in $(seq "$pairs"); do
-    p=$(run_share "$exe" "Korvanix")
-    r=$(run_share "$exe" "Korvanix" /record "$pair_recording")
-    echo "pair $n: plain $p %, recording $r % ($(wc -c <"$build/measure-pair.rec") bytes recorded)"
-    plain_shares="$plain_shares $p"
-    record_shares="$record_shares $r"
+    a=$(first_run)
+    b=$(second_run)
+    echo "pair $n: $1 $a %, $2 $b %"
+    firsts="$firsts $a"
+    seconds="$seconds $b"
   done
-  awk -v r="$record_shares" -v p="$plain_shares" 'BEGIN {
-    n = split(r, rs, " "); split(p, ps, " ")
-    for (i = 1; i <= n; i++) { rt += rs[i]; pt += ps[i] }
-    printf "mean: plain %.2f %%, recording %.2f %%; ratio %.2f (at most 1.10 wanted)\n",
-           pt / n, rt / n, (pt > 0 ? rt / pt : 0)
+  awk -v a="$firsts" -v b="$seconds" -v an="$1" -v bn="$2" -v want="$3" 'BEGIN {
+    n = split(a, as, " "); split(b, bs, " ")
+    for (i = 1; i <= n; i++) { at += as[i]; bt += bs[i] }
+    printf "mean: %s %.2f %%, %s %.2f %%; ratio %.2f (at most %s wanted)\n",
+           an, at / n, bn, bt / n, (at > 0 ? bt / at : 0), want
   }'
+}
+
+if [ "$pairs" -gt 0 ] && [ "$record" = 1 ]; then
+  echo "== CPU of $(basename "$exe") plain and recording (/record), 640 x 480 client," \
+    "$pairs pairs of ${pair} s, program + wine server"
+  pair_recording=$(winepath -w "$build/measure-pair.rec")
+  first_run() { run_share "$exe" "Korvanix"; }
+  second_run() { run_share "$exe" "Korvanix" /record "$pair_recording"; }
+  compare_pairs plain recording 1.10
+  echo "the last recording: $(wc -c <"$build/measure-pair.rec") bytes in ${pair} s"
 elif [ "$pairs" -gt 0 ]; then
   echo "== CPU of $(basename "$exe") and of an empty 50 ms timer program, 640 x 480 client," \
     "$pairs pairs of ${pair} s, program + wine server"
-  game_shares=""
-  empty_shares=""
-  for n in $(seq "$pairs"); do
-    e=$(run_share "$build/empty_timer.exe" "Empty timer")
-    g=$(run_share "$exe" "Korvanix")
-    echo "pair $n: empty timer $e %, game $g %"
-    empty_shares="$empty_shares $e"
-    game_shares="$game_shares $g"
-  done
-  awk -v g="$game_shares" -v e="$empty_shares" 'BEGIN {
-    n = split(g, gs, " "); split(e, es, " ")
-    for (i = 1; i <= n; i++) { gt += gs[i]; et += es[i] }
-    printf "mean: empty timer %.2f %%, game %.2f %%; ratio %.2f (at most 1.5 wanted)\n",
-           et / n, gt / n, (et > 0 ? gt / et : 0)
-  }'
+  first_run() { run_share "$build/empty_timer.exe" "Empty timer"; }
+  second_run() { run_share "$exe" "Korvanix"; }
+  compare_pairs "empty timer" game 1.5
 fi
 [ "$idle" -gt 0 ] || [ "$soak" -gt 0 ] || exit 0
 
