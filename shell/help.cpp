@@ -58,3 +58,8 @@ const HelpText helpTexts[HELP_TEXT_COUNT] = {
     {"Korvanix help", helpKeys},
     {"Korvanix.ini help", helpSettings},
 };
+
+const char* const aboutLines[ABOUT_LINE_COUNT] = {
+    "Korvanix",          "The classic game", "of rocks and raiders", "This program is freeware",
+    "Share it freely,", "but keep it whole", "Version 1.95",         "Fly safe, pilot!",
+};

@@ -2,18 +2,32 @@
 # Installs what building, playing and testing the game need, from Debian's
 # packages, and only what is missing. Safe to run again and again: when
 # everything is present it installs nothing.
+#
+# usage: tools/setup.sh [play | wine | test]
+#   play: what the Linux program needs (compiler, CMake, Ninja, SDL2)
+#   wine: what the Windows program needs under Wine (its cross build, Wine)
+#   test: everything the tests need (the default)
 set -euo pipefail
 
-# Native build and tests, the Windows cross build, Wine to run it, and the
-# X server and input tool the end-to-end tests drive it with.
-native=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
-cross=(g++-mingw-w64-i686 binutils-mingw-w64-i686)
+# The Linux program; the native tests and benchmarks and the fuzzers; the
+# Windows cross build and Wine to run it; the X server, window manager and
+# input tool the end-to-end tests drive the programs with.
+play=(cmake ninja-build g++ libsdl2-dev)
+native=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
+cross=(cmake ninja-build g++-mingw-w64-i686 binutils-mingw-w64-i686)
 wine=(wine wine32:i386)
 desktop=(xvfb xdotool x11-utils)
 
+case "${1:-test}" in
+  play) wanted=("${play[@]}") ;;
+  wine) wanted=("${cross[@]}" "${wine[@]}") ;;
+  test) wanted=("${play[@]}" "${native[@]}" "${cross[@]}" "${wine[@]}" "${desktop[@]}") ;;
+  *) echo "usage: $0 [play | wine | test]" >&2; exit 2 ;;
+esac
+
 missing=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
-for p in "${native[@]}" "${cross[@]}" "${wine[@]}" "${desktop[@]}"; do
+for p in "${wanted[@]}"; do
   have "$p" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
@@ -21,7 +35,7 @@ done
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 echo "setup: installing ${missing[*]}" >&2
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
+if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
   $sudo dpkg --add-architecture i386
 fi
 export DEBIAN_FRONTEND=noninteractive

@@ -1,0 +1,30 @@
+# Writes OUTPUT, a C++ source with every BITMAP and ICON of the Windows
+# resource script RC (its number and file, the files beside RC) as bytes,
+# so that the Linux program carries the very pictures the Windows program
+# does.
+# cmake -DRC=... -DOUTPUT=... -P embed_pictures.cmake
+file(STRINGS ${RC} lines REGEX "^[0-9]+ (BITMAP|ICON) \"[^\"]+\"")
+get_filename_component(dir ${RC} DIRECTORY)
+set(body "// Made by hosts/sdl/embed_pictures.cmake from resources/korvanix.rc.\n")
+string(APPEND body "#include \"hosts/sdl/pictures.h\"\n\n")
+set(table "")
+set(n 0)
+foreach(line ${lines})
+  string(REGEX MATCH "^([0-9]+) (BITMAP|ICON) \"([^\"]+)\"" _ ${line})
+  set(id ${CMAKE_MATCH_1})
+  set(kind 0)
+  if(CMAKE_MATCH_2 STREQUAL "ICON")
+    set(kind 1)
+  endif()
+  file(READ ${dir}/${CMAKE_MATCH_3} hex HEX)
+  string(LENGTH "${hex}" digits)
+  math(EXPR size "${digits} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(APPEND body "static const unsigned char picture${kind}_${id}[${size}] = {${bytes}};\n")
+  string(APPEND table "    {${kind}, ${id}, picture${kind}_${id}, ${size}},\n")
+  math(EXPR n "${n} + 1")
+endforeach()
+string(APPEND body "\nconst EmbeddedPicture embeddedPictures[] = {\n${table}};\n")
+string(APPEND body "const int embeddedPictureCount = ${n};\n")
+file(WRITE ${OUTPUT}.tmp "${body}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different ${OUTPUT}.tmp ${OUTPUT})

@@ -1,0 +1,36 @@
+// What the Linux program's platform and its main loop share: the SDL
+// window, the loop that notices keep running, and the window's placement.
+#pragma once
+
+#include <SDL.h>
+
+#include "display/platform.h"
+
+enum { STRIP_HEIGHT = 16 };
+
+// Makes the window with the client size and position given (a side of
+// SDL_WINDOWPOS_UNDEFINED or 0 is SDL's choice), its renderer and
+// textures. 0 when it cannot be made.
+int OpenGameWindow(const char* title, int x, int y, int width, int height, int maximized);
+GameWindow* TheGameWindow();
+SDL_Window* SdlWindow();
+
+// The window changed its size, or needs its pixels shown again.
+void ResizeGameWindow();
+void PresentGameWindow();
+void ToggleFullscreen();
+
+// Runs the loop (events first, then the timers that are due) until done is
+// set or the program is asked to quit.
+void RunLoop(SDL_atomic_t* done);
+
+// The earliest due timer at now (ms), rescheduled for its next tick: its
+// id, or 0; and how long until the next one is due.
+int TakeDueTimer(uint64_t now);
+uint32_t TimeToNextTimer(uint64_t now);
+uint64_t LoopClock();
+
+// The process that shows one box (--message-box KIND TITLE TEXT): KIND
+// "notice" has OK, "about" has Ok! and Help, which shows the help texts.
+// Returns its exit status.
+int ShowMessageBoxProcess(const char* kind, const char* title, const char* text);
