@@ -48,7 +48,7 @@ void LoadSettingsFile(const char* path) {
   dirty = 0;
   FILE* f = path[0] ? fopen(path, "rb") : nullptr;
   if (!f) {
-    if (path[0] && errno != ENOENT) {
+    if (path[0] && errno != ENOENT && errno != ENOTDIR) {
       unreadable = 1;
       Warn("cannot be read; the defaults are used and the file is left as it is");
     }

@@ -1,0 +1,98 @@
+// The Linux program's loop: SDL's events first, then the timers that are
+// due, then a wait until the next event or timer; it hands every key,
+// character, command and timer tick to the game's own handlers, as the
+// Windows program's window procedure does.
+#include "hosts/sdl/host.h"
+#include "hosts/sdl/keys.h"
+#include "shell/commands.h"
+#include "shell/recording.h"
+#include "world/banner.h"
+
+enum { FLUSH_MS = 1000, ESC = 27, TAB = 9, RETURN = 13, BACKSPACE = 8 };
+
+static int quitRequested;
+static uint64_t lastFlush;
+
+static void OnKey(const SDL_KeyboardEvent& key) {
+  GameWindow* w = TheGameWindow();
+  SDL_Keymod mods = (SDL_Keymod)key.keysym.mod;
+  int ctrl = (mods & KMOD_CTRL) != 0, alt = (mods & KMOD_ALT) != 0;
+  // The Windows program's system menu and Alt+Enter, as Linux players
+  // expect them.
+  if (alt && key.keysym.sym == SDLK_RETURN) {
+    if (!key.repeat) ToggleFullscreen();
+    return;
+  }
+  if (ctrl && !alt && (key.keysym.sym == SDLK_n || key.keysym.sym == SDLK_a)) {
+    if (!key.repeat) OnSystemCommand(w, key.keysym.sym == SDLK_n ? CMD_NEW_GAME : CMD_ABOUT);
+    return;
+  }
+  int virtualKey = VirtualKeyOf(key.keysym.scancode);
+  if (virtualKey) OnKeyDown(w, (uint32_t)virtualKey);
+  // The characters of keys that make no text, as Windows makes them.
+  switch (key.keysym.sym) {
+    case SDLK_ESCAPE: OnChar(w, ESC); break;
+    case SDLK_TAB: OnChar(w, TAB); break;
+    case SDLK_RETURN: OnChar(w, RETURN); break;
+    case SDLK_BACKSPACE: OnChar(w, BACKSPACE); break;
+    default: break;
+  }
+}
+
+static void OnText(const SDL_TextInputEvent& text) {
+  for (const unsigned char* p = (const unsigned char*)text.text; *p; p++)
+    if (*p < 128) OnChar(TheGameWindow(), *p);
+}
+
+static void OnWindowEvent(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      ResizeGameWindow();
+      PresentGameWindow();
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      PresentGameWindow();
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+      // Opening the minimised window ends boss mode, as on Windows.
+      if (bossMode) OnOpenRequest();
+      break;
+  }
+}
+
+static void HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT: quitRequested = 1; break;
+    case SDL_KEYDOWN: OnKey(e.key); break;
+    case SDL_TEXTINPUT: OnText(e.text); break;
+    case SDL_WINDOWEVENT: OnWindowEvent(e.window); break;
+  }
+}
+
+static void FireTimers() {
+  uint64_t now = LoopClock();
+  GameWindow* w = TheGameWindow();
+  for (int id = TakeDueTimer(now); id; id = TakeDueTimer(now)) {
+    if (PlaybackActive() && id == FRAME_TIMER)
+      PlayRecordingInWindow(w);
+    else
+      OnTimer(w, (uint32_t)id);
+  }
+  if (RecordingActive() && now - lastFlush >= FLUSH_MS) {
+    FlushRecording();
+    lastFlush = now;
+  }
+}
+
+void RunLoop(SDL_atomic_t* done) {
+  while (!quitRequested && !(done && SDL_AtomicGet(done))) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    FireTimers();
+    if (quitRequested || (done && SDL_AtomicGet(done))) break;
+    uint32_t wait = TimeToNextTimer(LoopClock());
+    if (done && wait > 50) wait = 50;  // the box's thread ends without an event
+    if (SDL_WaitEventTimeout(&e, (int)wait)) HandleEvent(e);
+  }
+}
+

@@ -1,0 +1,181 @@
+// The Linux program's own parts: the key table (every key the game reads
+// has its code, and back), the pictures it carries, and the settings file
+// (every kind of value round trip, the lines it does not own kept, a
+// malformed file, one that cannot be read, a folder that cannot be
+// written).
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "display/platform.h"
+#include "hosts/sdl/keys.h"
+#include "hosts/sdl/pictures.h"
+#include "hosts/sdl/settings_file.h"
+#include "player/ship.h"
+
+TEST(KeyTable, EveryKeyTheGameReadsHasItsCode) {
+  struct Case {
+    SDL_Scancode key;
+    int code;
+  };
+  const Case cases[] = {
+      {SDL_SCANCODE_TAB, 9},     {SDL_SCANCODE_LEFT, 37},  {SDL_SCANCODE_RIGHT, 39},
+      {SDL_SCANCODE_DOWN, 40},   {SDL_SCANCODE_UP, 38},    {SDL_SCANCODE_SPACE, 32},
+      {SDL_SCANCODE_S, 83},      {SDL_SCANCODE_ESCAPE, 27}, {SDL_SCANCODE_F1, 112},
+      {SDL_SCANCODE_F10, 121},   {SDL_SCANCODE_F12, 123},  {SDL_SCANCODE_A, 65},
+      {SDL_SCANCODE_0, 48},      {SDL_SCANCODE_KP_PLUS, 107}, {SDL_SCANCODE_EQUALS, 187},
+      {SDL_SCANCODE_MINUS, 189}, {SDL_SCANCODE_RSHIFT, 16}, {SDL_SCANCODE_LCTRL, 17},
+  };
+  for (const Case& c : cases) EXPECT_EQ(VirtualKeyOf(c.key), c.code) << c.code;
+  EXPECT_EQ(VirtualKeyOf(SDL_SCANCODE_UNKNOWN), 0);
+  // Each default binding is a key of the table, down when its key is.
+  Uint8 state[SDL_NUM_SCANCODES] = {};
+  for (const ControlBinding& b : controlBindings) {
+    int found = 0;
+    for (int i = 0; i < keyNameCount; i++) {
+      if (keyNames[i].virtualKey != b.defaultKey) continue;
+      found = 1;
+      EXPECT_FALSE(VirtualKeyIsDown(state, b.defaultKey));
+      state[keyNames[i].first] = 1;
+      EXPECT_TRUE(VirtualKeyIsDown(state, b.defaultKey)) << b.setting;
+      state[keyNames[i].first] = 0;
+      break;
+    }
+    EXPECT_TRUE(found) << b.setting;
+  }
+  state[SDL_SCANCODE_RSHIFT] = 1;  // either Shift is Shift
+  EXPECT_TRUE(VirtualKeyIsDown(state, 16));
+  EXPECT_TRUE(VirtualKeyIsDown(state, 161));
+  EXPECT_FALSE(VirtualKeyIsDown(state, 160));
+  EXPECT_FALSE(VirtualKeyIsDown(state, 1000));
+}
+
+TEST(Pictures, TheTilesAndIconsAreBuiltIn) {
+  static Picture p;
+  for (int id = 50; id <= 69; id++) {
+    ASSERT_TRUE(DecodePicture(id, &p)) << id;
+    EXPECT_EQ(p.width, 16);
+    EXPECT_EQ(p.height, 16);
+  }
+  ASSERT_TRUE(DecodePicture(80, &p));  // the emblem
+  ASSERT_TRUE(DecodeIcon(20, &p));     // the boss picture
+  int clear = 0, solid = 0;
+  for (int i = 0; i < p.width * p.height; i++) (p.pixels[i] >> 24 ? solid : clear)++;
+  EXPECT_GT(clear, 0);
+  EXPECT_GT(solid, 0);
+  EXPECT_FALSE(DecodePicture(51 - 50, &p));
+  const unsigned char notBmp[60] = {'B', 'X'};
+  EXPECT_FALSE(DecodeBmp(notBmp, sizeof notBmp, &p));
+}
+
+class SettingsFile : public ::testing::Test {
+ protected:
+  std::string dir, path;
+  void SetUp() override {
+    char folder[] = "/tmp/korvanix-settings-XXXXXX";
+    dir = mkdtemp(folder);
+    path = dir + "/korvanix/settings.ini";
+  }
+  void TearDown() override { system(("rm -rf " + dir).c_str()); }
+  void Write(const std::string& text) {
+    mkdir((dir + "/korvanix").c_str(), 0755);
+    std::ofstream(path) << text;
+  }
+  std::string Read() {
+    std::ifstream f(path);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+  static std::string Text(const char* subkey, const char* name) {
+    char buffer[SETTING_TEXT_SIZE];
+    buffer[0] = 0;
+    SettingsKey* key = OpenSettingsKey(subkey);
+    int ok = ReadSettingText(key, name, buffer);
+    CloseSettingsKey(key);
+    return ok ? buffer : "<missing>";
+  }
+};
+
+TEST_F(SettingsFile, EveryKindOfValueRoundTripsAndOtherLinesStay) {
+  Write("# my settings\n[Korvanix]\nFieldSize=-3\nMine=keep me\n\n[Other]\nX=1\n");
+  LoadSettingsFile(path.c_str());
+  EXPECT_EQ(Text("", "FieldSize"), "-3");
+  SettingsKey* main = OpenSettingsKey("");
+  WriteSettingNumber(main, "HiScore", 123456);
+  WriteSettingText(main, "FieldSize", "2");
+  WriteSettingText(main, "WindowX", " 40");
+  CloseSettingsKey(main);
+  SettingsKey* keys = OpenSettingsKey("Keys");
+  WriteSettingText(keys, "Fire", "17");
+  CloseSettingsKey(keys);
+  LoadSettingsFile(path.c_str());  // as the next start reads it
+  uint32_t high = 0;
+  EXPECT_TRUE(ReadSettingNumber(OpenSettingsKey(""), "HiScore", &high));
+  EXPECT_EQ(high, 123456u);
+  EXPECT_EQ(Text("", "FieldSize"), "2");
+  EXPECT_EQ(Text("", "WindowX"), " 40");
+  EXPECT_EQ(Text("Keys", "Fire"), "17");
+  EXPECT_EQ(Text("Palette", "Red"), "<missing>");
+  // A number read as text gives its four bytes, as the registry does.
+  char buffer[SETTING_TEXT_SIZE] = "";
+  EXPECT_TRUE(ReadSettingText(OpenSettingsKey(""), "HiScore", buffer));
+  EXPECT_EQ(memcmp(buffer, "\x40\xe2\x01", 4), 0);
+  std::string text = Read();
+  EXPECT_NE(text.find("# my settings\n[Korvanix]\nFieldSize=2\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Mine=keep me\n"), std::string::npos);
+  EXPECT_NE(text.find("HiScore=dword:0001e240\n"), std::string::npos);
+  EXPECT_NE(text.find("[Other]\nX=1\n"), std::string::npos);
+  EXPECT_NE(text.find("[Keys]\nFire=17\n"), std::string::npos);
+  EXPECT_EQ(access((path + "." + std::to_string(getpid()) + ".tmp").c_str(), F_OK), -1);
+}
+
+TEST_F(SettingsFile, MissingMalformedAndUnreadableFiles) {
+  LoadSettingsFile(path.c_str());  // none yet: every value missing
+  EXPECT_EQ(Text("", "DrawDelay"), "<missing>");
+  Write("DrawDelay=20\nthis is no setting\n[Keys\nFire=9\n");
+  testing::internal::CaptureStderr();
+  LoadSettingsFile(path.c_str());
+  std::string warning = testing::internal::GetCapturedStderr();
+  EXPECT_NE(warning.find("not settings"), std::string::npos) << warning;
+  EXPECT_EQ(Text("", "DrawDelay"), "20");
+  SettingsKey* main = OpenSettingsKey("");
+  WriteSettingText(main, "FieldSize", "1");
+  CloseSettingsKey(main);
+  EXPECT_NE(Read().find("this is no setting\n"), std::string::npos);  // kept as it was
+
+  // A path that cannot be read as a file: defaults, and nothing written.
+  std::string folder = dir + "/folder.ini";
+  mkdir(folder.c_str(), 0755);
+  testing::internal::CaptureStderr();
+  LoadSettingsFile(folder.c_str());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot be read"), std::string::npos);
+  main = OpenSettingsKey("");
+  WriteSettingText(main, "FieldSize", "1");
+  CloseSettingsKey(main);
+  struct stat info;
+  ASSERT_EQ(stat(folder.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+}
+
+TEST_F(SettingsFile, AFolderThatCannotBeWrittenLeavesTheGameAndTheOldFile) {
+  std::string blocked = dir + "/file-not-folder";
+  std::ofstream(blocked) << "x";
+  std::string inside = blocked + "/settings.ini";  // its folder is a file
+  LoadSettingsFile(inside.c_str());
+  testing::internal::CaptureStderr();
+  SettingsKey* main = OpenSettingsKey("");
+  WriteSettingText(main, "FieldSize", "1");
+  CloseSettingsKey(main);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("settings file"), std::string::npos);
+  std::ifstream f(blocked);
+  std::string kept;
+  f >> kept;
+  EXPECT_EQ(kept, "x");
+}
