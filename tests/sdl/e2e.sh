@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# The Linux program end to end on a private Xvfb display, driven by real
+# xdotool keys: the first-run notice, held controls, F3, "+" and "-", Esc
+# in and out of boss mode, Ctrl+N, Ctrl+A and its About box; the game
+# recorded, the recording replayed by korvanix-sim with every check
+# agreeing, and the settings written and read back by the next start.
+#
+# usage: e2e.sh KORVANIX KORVANIX_SIM
+set -u
+game_exe=$1 sim=$2
+work=$(mktemp -d)
+game="" xvfb=""
+cleanup() {
+  [ -n "$game" ] && kill "$game" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+passed=0 failed=0
+check() {  # description, then a command that must succeed
+  local what=$1
+  shift
+  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $what"; fi
+}
+fail() { echo "FAILED: $*"; echo "$passed passed, $((failed + 1)) failed"; exit 1; }
+
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || fail "Xvfb and xdotool are needed"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" </dev/null >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=:$(head -n 1 "$work/display") XDG_CONFIG_HOME=$work/config
+settings=$work/config/korvanix/settings.ini
+
+# A top-level window by its exact title (message boxes included).
+window_of() {
+  xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\":" '$2 == t || index($0, " " t " ") { print $1; exit }'
+}
+wait_window() {  # title; sets found
+  found=""
+  for _ in $(seq 100); do
+    found=$(window_of "$1")
+    [ -n "$found" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+title_is() {
+  for _ in $(seq 50); do
+    [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+press() { xdotool windowfocus --sync "$window" 2>/dev/null; xdotool key "$@"; }
+dismiss() {  # a box by its title
+  wait_window "$1" || return 1
+  xdotool windowfocus --sync "$found" 2>/dev/null
+  xdotool key --window "$found" Return
+  for _ in $(seq 50); do [ -z "$(window_of "$1")" ] && return 0; sleep 0.1; done
+  return 1
+}
+stop_game() {
+  kill -TERM "$game"
+  for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+  wait "$game"
+  local status=$?
+  game=""
+  return $status
+}
+
+"$game_exe" --record "$work/first.rec" >"$work/first.log" 2>&1 &
+game=$!
+wait_window Korvanix || fail "the window did not open"
+window=$found
+check "the first-run notice shows and is dismissed" dismiss "Korvanix License"
+xdotool windowfocus --sync "$window" 2>/dev/null
+xdotool keydown Left space; sleep 1; xdotool keyup Left space
+press F3; sleep 0.5
+press plus; sleep 0.5; press plus; sleep 0.5; press minus; sleep 0.5
+press Escape
+check "Esc hides the game behind the boss title" title_is "Windows Help"
+sleep 0.5
+press Escape
+check "Esc again brings it back" title_is Korvanix
+press ctrl+n; sleep 0.5
+press ctrl+a
+check "Ctrl+A shows the About box, which is dismissed" dismiss About
+sleep 1
+check "the game ends cleanly when told to" stop_game
+check "the recording is complete" grep -q '^end [0-9]' "$work/first.rec"
+for line in ' hold 37 32' ' keydown 114' ' char 43' ' char 45' ' char 27' ' command 200' \
+    ' command 201'; do
+  check "the recording has \"$line\"" grep -q -- "$line" "$work/first.rec"
+done
+"$sim" --replay "$work/first.rec" --every 1000000000 >/dev/null 2>"$work/replay.err"
+check "korvanix-sim replays it, every check agreeing" test $? = 0
+cat "$work/replay.err"
+check "the notice was marked read" grep -q '^LicenseRead=dword:00000001$' "$settings"
+check "the field size was saved" grep -q '^FieldSize=1$' "$settings"
+
+"$game_exe" --record "$work/second.rec" >"$work/second.log" 2>&1 &
+game=$!
+wait_window Korvanix || fail "the window did not open again"
+window=$found
+sleep 1.5
+check "no notice the second time" test -z "$(window_of "Korvanix License")"
+check "the second game ends cleanly" stop_game
+check "the next start read the field size back" grep -q '^setting FieldSize 1$' "$work/second.rec"
+cat "$work/first.log" "$work/second.log"
+echo "$passed passed, $failed failed"
+[ "$failed" = 0 ]
