@@ -8,6 +8,8 @@
 # usage: e2e.sh KORVANIX KORVANIX_SIM
 set -u
 game_exe=$1 sim=$2
+here=$(cd "$(dirname "$0")" && pwd)
+resources=$here/../../resources
 work=$(mktemp -d)
 game="" xvfb=""
 cleanup() {
@@ -74,8 +76,21 @@ wait_window Korvanix || fail "the window did not open"
 window=$found
 check "the first-run notice shows and is dismissed" dismiss "Korvanix License"
 xdotool windowfocus --sync "$window" 2>/dev/null
+eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+check "the strip shows the emblem and the status tiles" \
+  python3 "$here/check_screen.py" strip "$X" "$Y" "$resources"
+field_x=$X field_y=$((Y + 16)) field_w=$WIDTH field_h=$((HEIGHT - 16))
+centre() { python3 "$here/check_screen.py" count $((X + WIDTH / 2 - 30)) \
+  $((field_y + field_h / 2 - 30)) 60 60 "$1"; }
+# Green while its first shield lasts (30 frames), then white for three lives.
+ship="$(centre 00ff00) green, $(centre ffffff) white"
+echo "ship: $ship pixels"
+check "the ship is in the middle, green or white ($ship pixels)" \
+  test $(( ${ship%% *} + $(cut -d' ' -f3 <<<"$ship") )) -gt 3
 xdotool keydown Left space; sleep 1; xdotool keyup Left space
 press F3; sleep 0.5
+blue=$(python3 "$here/check_screen.py" count "$field_x" "$field_y" "$field_w" "$field_h" 0000ff)
+check "the LEVEL banner is blue ($blue pixels)" test "$blue" -gt 30
 press plus; sleep 0.5; press plus; sleep 0.5; press minus; sleep 0.5
 press Escape
 check "Esc hides the game behind the boss title" title_is "Windows Help"

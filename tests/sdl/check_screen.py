@@ -1,0 +1,60 @@
+#!/usr/bin/env python3
+"""Reads the screen back for the Linux program's end-to-end test.
+
+    check_screen.py strip X Y RESOURCES   the strip at (X, Y) shows the emblem
+                                          and the LEVEL tile, exactly
+    check_screen.py count X Y W H RRGGBB  prints how many pixels of the
+                                          rectangle have that colour
+"""
+import os
+import struct
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
+import xshot  # noqa: E402
+
+
+def bmp(path):
+    """The pixels of an uncompressed 4- or 8-bit BMP, top row first, as 0xRRGGBB."""
+    data = open(path, "rb").read()
+    offset, = struct.unpack_from("<I", data, 10)
+    header, width, height, _, bits = struct.unpack_from("<IiiHH", data, 14)
+    colors = [struct.unpack_from("<BBB", data, 14 + header + 4 * i) for i in range(1 << bits)]
+    row_bytes = (width * bits + 31) // 32 * 4
+    rows = []
+    for y in range(height):
+        row = data[offset + row_bytes * (height - 1 - y):]
+        line = []
+        for x in range(width):
+            if bits == 4:
+                index = (row[x // 2] >> (4 if x % 2 == 0 else 0)) & 15
+            else:
+                index = row[x]
+            b, g, r = colors[index]
+            line.append(r << 16 | g << 8 | b)
+        rows.append(line)
+    return rows
+
+
+def shows(shown, picture, x0, y0):
+    return all(shown[y0 + y][x0 + x] == picture[y][x]
+               for y in range(len(picture)) for x in range(len(picture[0])))
+
+
+def main():
+    if sys.argv[1] == "strip":
+        x, y = int(sys.argv[2]), int(sys.argv[3])
+        _, _, rows = xshot.grab(x, y, 40, 16)
+        emblem = bmp(os.path.join(sys.argv[4], "emblem.bmp"))
+        level = bmp(os.path.join(sys.argv[4], "tile_level.bmp"))
+        ok = shows(rows, emblem, 0, 0) and shows(rows, level, 20, 0)
+        print("the strip shows the emblem and the LEVEL tile" if ok else "the strip differs")
+        sys.exit(0 if ok else 1)
+    x, y, w, h = (int(v) for v in sys.argv[2:6])
+    color = int(sys.argv[6], 16)
+    _, _, rows = xshot.grab(x, y, w, h)
+    print(sum(1 for row in rows for p in row if p == color))
+
+
+if __name__ == "__main__":
+    main()
