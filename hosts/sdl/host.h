@@ -19,6 +19,8 @@ SDL_Window* SdlWindow();
 void ResizeGameWindow();
 void PresentGameWindow();
 void ToggleFullscreen();
+// With KORVANIX_TIMING set: the frames shown and their mean cost, at exit.
+void ReportPresentCost();
 
 // Runs the loop (events first, then the timers that are due) until done is
 // set or the program is asked to quit.

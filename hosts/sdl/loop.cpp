@@ -2,6 +2,7 @@
 // due, then a wait until the next event or timer; it hands every key,
 // character, command and timer tick to the game's own handlers, as the
 // Windows program's window procedure does.
+#include "hosts/sdl/gamepad.h"
 #include "hosts/sdl/host.h"
 #include "hosts/sdl/keys.h"
 #include "shell/commands.h"
@@ -66,6 +67,8 @@ static void HandleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN: OnKey(e.key); break;
     case SDL_TEXTINPUT: OnText(e.text); break;
     case SDL_WINDOWEVENT: OnWindowEvent(e.window); break;
+    case SDL_CONTROLLERDEVICEADDED: OpenGamepad(e.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: CloseGamepad(e.cdevice.which); break;
   }
 }
 

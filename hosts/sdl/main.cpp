@@ -135,6 +135,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Controllers are a bonus: the game plays without them.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   int status = 1;
   if (InitGame() && CreateWindowAtPlacement()) {
     GameWindow* w = TheGameWindow();
@@ -145,6 +147,7 @@ int main(int argc, char** argv) {
     RunLoop(nullptr);
     ClosingWindow closing = ClosingState();
     ShutDown(w, &closing);
+    ReportPresentCost();
     status = 0;
   }
   if (recordFile) fclose(recordFile);

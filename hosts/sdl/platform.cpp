@@ -18,6 +18,7 @@
 #include "display/palette.h"
 #include "display/status.h"
 #include "hosts/raster/raster.h"
+#include "hosts/sdl/gamepad.h"
 #include "hosts/sdl/host.h"
 #include "hosts/sdl/keys.h"
 #include "hosts/sdl/pictures.h"
@@ -109,8 +110,18 @@ int OpenGameWindow(const char* title, int x, int y, int width, int height, int m
   return 1;
 }
 
+// What showing the frames costs, for KORVANIX_TIMING=1 (tools/measure-sdl.sh).
+static uint64_t presents, presentTicks;
+
+void ReportPresentCost() {
+  if (!SDL_getenv("KORVANIX_TIMING") || !presents) return;
+  double us = 1e6 * (double)presentTicks / (double)SDL_GetPerformanceFrequency() / (double)presents;
+  fprintf(stderr, "korvanix: %llu frames shown, %.1f us each\n", (unsigned long long)presents, us);
+}
+
 void PresentGameWindow() {
   if (!game.renderer) return;
+  uint64_t start = SDL_GetPerformanceCounter();
   SDL_SetRenderDrawColor(game.renderer, 0, 0, 0, 255);
   SDL_RenderClear(game.renderer);
   if (game.field) {
@@ -134,6 +145,8 @@ void PresentGameWindow() {
     SDL_RenderCopy(game.renderer, game.strip, nullptr, &top);
   }
   SDL_RenderPresent(game.renderer);
+  presents++;
+  presentTicks += SDL_GetPerformanceCounter() - start;
 }
 
 void ToggleFullscreen() {
@@ -184,7 +197,9 @@ void DrawStatusTiles(GameWindow*, const StatusTile* shown, int count) {
 
 // ---- Keys, timers and time
 
-int KeyIsDown(int virtualKey) { return VirtualKeyIsDown(SDL_GetKeyboardState(nullptr), virtualKey); }
+int KeyIsDown(int virtualKey) {
+  return VirtualKeyIsDown(SDL_GetKeyboardState(nullptr), virtualKey) || GamepadHoldsKey(virtualKey);
+}
 
 int GameIsActive(GameWindow* w) {
   return w && w->window && (SDL_GetWindowFlags(w->window) & SDL_WINDOW_INPUT_FOCUS) != 0;

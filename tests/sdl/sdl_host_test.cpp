@@ -14,6 +14,7 @@
 #include <string>
 
 #include "display/platform.h"
+#include "hosts/sdl/gamepad.h"
 #include "hosts/sdl/keys.h"
 #include "hosts/sdl/pictures.h"
 #include "hosts/sdl/settings_file.h"
@@ -54,6 +55,45 @@ TEST(KeyTable, EveryKeyTheGameReadsHasItsCode) {
   EXPECT_TRUE(VirtualKeyIsDown(state, 161));
   EXPECT_FALSE(VirtualKeyIsDown(state, 160));
   EXPECT_FALSE(VirtualKeyIsDown(state, 1000));
+}
+
+// A controller through SDL's virtual joystick: its buttons and stick hold
+// the controls' bound keys, the stored bindings as well as the defaults.
+TEST(Gamepad, ButtonsAndStickHoldTheBoundKeys) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+  int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                         SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(device, 0) << SDL_GetError();
+  for (const ControlBinding& b : controlBindings) *b.key = b.defaultKey;
+  OpenGamepad(device);
+  SDL_Joystick* joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+  ASSERT_NE(joystick, nullptr);
+  auto update = [] { SDL_GameControllerUpdate(); };
+  update();
+  for (const ControlBinding& b : controlBindings) EXPECT_FALSE(GamepadHoldsKey(b.defaultKey));
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+  update();
+  EXPECT_TRUE(GamepadHoldsKey(keyFire));
+  EXPECT_TRUE(GamepadHoldsKey(keyClockwise));  // stick left: the Left arrow's control
+  EXPECT_FALSE(GamepadHoldsKey(keyCtrClockwise));
+  EXPECT_FALSE(GamepadHoldsKey(keyThrust));
+  keyFire = 70;  // a stored binding: the button holds that key now
+  EXPECT_TRUE(GamepadHoldsKey(70));
+  EXPECT_FALSE(GamepadHoldsKey(32));
+  keyFire = 32;
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 0);
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 0);
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_Y, 1);
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_UP, 1);
+  update();
+  EXPECT_TRUE(GamepadHoldsKey(keyBomb));
+  EXPECT_TRUE(GamepadHoldsKey(keyThrust));
+  EXPECT_FALSE(GamepadHoldsKey(keyFire));
+  CloseGamepad(SDL_JoystickInstanceID(joystick));
+  EXPECT_FALSE(GamepadHoldsKey(keyBomb));  // pulled out
+  SDL_JoystickDetachVirtual(device);
+  SDL_Quit();
 }
 
 TEST(Pictures, TheTilesAndIconsAreBuiltIn) {
