@@ -18,6 +18,7 @@ SDL_Window* SdlWindow();
 // The window changed its size, or needs its pixels shown again.
 void ResizeGameWindow();
 void PresentGameWindow();
+void ShowWholeWindow();
 void ToggleFullscreen();
 // With KORVANIX_TIMING set: the frames shown and their mean cost, at exit.
 void ReportPresentCost();

@@ -52,7 +52,7 @@ static void OnWindowEvent(const SDL_WindowEvent& e) {
       PresentGameWindow();
       break;
     case SDL_WINDOWEVENT_EXPOSED:
-      PresentGameWindow();
+      ShowWholeWindow();
       break;
     case SDL_WINDOWEVENT_RESTORED:
       // Opening the minimised window ends boss mode, as on Windows.

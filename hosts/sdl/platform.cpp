@@ -18,6 +18,7 @@
 #include "display/palette.h"
 #include "display/status.h"
 #include "hosts/raster/raster.h"
+#include "hosts/sdl/changes.h"
 #include "hosts/sdl/gamepad.h"
 #include "hosts/sdl/host.h"
 #include "hosts/sdl/keys.h"
@@ -25,56 +26,113 @@
 #include "shell/help.h"
 #include "world/play.h"
 
+// The window is shown one of two ways. By default SDL's software path: the
+// window's own surface, into which each frame converts only the part the
+// game drew on and the tiles that changed, and only those rectangles go to
+// the display. With KORVANIX_RENDERER=accelerated, SDL's renderer: the
+// field through a streaming texture and the strip through a texture, the
+// whole window every frame.
 struct GameWindow {
   SDL_Window* window;
-  SDL_Renderer* renderer;
+  SDL_Surface* surface;    // the software path
+  SDL_Renderer* renderer;  // the accelerated path
   SDL_Texture* field;
   SDL_Texture* strip;
-  int width, height;  // the whole window's pixels; the field is below the strip
+  int width, height;       // the whole window's pixels; the field is below the strip
 };
 
 enum { TILE_PIXELS = 16, FIRST_TILE = 50, TILE_COUNT = 20, EMBLEM = 80, APP_ICON = 10,
-       BOSS_PICTURE = 20, CELLS_FROM = TILE_PIXELS + 4, TIMER_SLOTS = 8 };
+       BOSS_PICTURE = 20, CELLS_FROM = TILE_PIXELS + 4, TIMER_SLOTS = 8, MAX_RECTS = 80,
+       STRIP_GREY = 0xc0c0c0 };
 
 static GameWindow game;
-static uint32_t palette[PALETTE_SIZE];
+static int accelerated;
+static Rgb colors[PALETTE_SIZE];
+static uint32_t palette[PALETTE_SIZE];  // in the pixel format of what is drawn into
 static Picture tiles[TILE_COUNT];
 static Picture emblem;
+static SDL_Rect changed[MAX_RECTS];      // the software path's rectangles to show
+static int changedCount;
+static int showAll;
 
 GameWindow* TheGameWindow() { return &game; }
 SDL_Window* SdlWindow() { return game.window; }
 
-// ---- The window
+static uint32_t Pixel(uint32_t rgb) {
+  if (!game.surface) return 0xff000000u | rgb;
+  return SDL_MapRGB(game.surface->format, (Uint8)(rgb >> 16), (Uint8)(rgb >> 8), (Uint8)rgb);
+}
+
+static void MakePaletteTable() {
+  for (int i = 0; i < PALETTE_SIZE; i++)
+    palette[i] = Pixel((uint32_t)colors[i].r << 16 | (uint32_t)colors[i].g << 8 | colors[i].b);
+}
+
+static void Changed(int x, int y, int w, int h) {
+  if (changedCount == MAX_RECTS) {
+    showAll = 1;
+    return;
+  }
+  changed[changedCount++] = SDL_Rect{x, y, w, h};
+}
+
+// A picture into the strip at x (clipped to the window).
+static void PutPicture(const Picture& p, int x) {
+  if (x + p.width > game.width || p.height > TILE_PIXELS) return;
+  if (game.surface) {
+    for (int y = 0; y < p.height; y++) {
+      uint32_t* row = (uint32_t*)((uint8_t*)game.surface->pixels + y * game.surface->pitch) + x;
+      for (int i = 0; i < p.width; i++) row[i] = Pixel(p.pixels[y * p.width + i] & 0xffffffu);
+    }
+    Changed(x, 0, p.width, p.height);
+  } else if (game.strip) {
+    SDL_Rect at = {x, 0, p.width, p.height};
+    SDL_UpdateTexture(game.strip, &at, p.pixels, p.width * 4);
+  }
+}
 
 static void FillStrip() {
-  if (!game.strip) return;
-  static uint32_t face[TILE_PIXELS * 4096];
-  int w = game.width < 4096 ? game.width : 4096;
-  for (int i = 0; i < TILE_PIXELS * w; i++) face[i] = 0xffc0c0c0u;  // the buttons' grey
-  SDL_Rect all = {0, 0, w, TILE_PIXELS};
-  SDL_UpdateTexture(game.strip, &all, face, w * 4);
-  SDL_Rect at = {0, 0, emblem.width, emblem.height};
-  if (emblem.width) SDL_UpdateTexture(game.strip, &at, emblem.pixels, emblem.width * 4);
+  if (game.surface) {
+    SDL_Rect all = {0, 0, game.width, TILE_PIXELS};
+    SDL_FillRect(game.surface, &all, Pixel(STRIP_GREY));
+  } else if (game.strip) {
+    static uint32_t face[TILE_PIXELS * 4096];
+    int w = game.width < 4096 ? game.width : 4096;
+    for (int i = 0; i < TILE_PIXELS * w; i++) face[i] = 0xff000000u | STRIP_GREY;
+    SDL_Rect all = {0, 0, w, TILE_PIXELS};
+    SDL_UpdateTexture(game.strip, &all, face, w * 4);
+  }
+  if (emblem.width) PutPicture(emblem, 0);
   InvalidateStatusLine();
+  showAll = 1;
 }
 
 void ResizeGameWindow() {
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(game.renderer, &w, &h);
-  if (w == game.width && h == game.height && game.field) return;
+  if (accelerated) {
+    SDL_GetRendererOutputSize(game.renderer, &w, &h);
+  } else {
+    game.surface = SDL_GetWindowSurface(game.window);  // made anew for a new size
+    if (game.surface) w = game.surface->w, h = game.surface->h;
+  }
+  int fieldHeight = h > STRIP_HEIGHT ? h - STRIP_HEIGHT : 0;
+  if (w != game.width || h != game.height || RasterWidth() != w || RasterHeight() != fieldHeight)
+    SetRasterSize(w, fieldHeight);
   game.width = w;
   game.height = h;
-  int fieldHeight = h > STRIP_HEIGHT ? h - STRIP_HEIGHT : 0;
-  SetRasterSize(w, fieldHeight);
-  if (game.field) SDL_DestroyTexture(game.field);
-  if (game.strip) SDL_DestroyTexture(game.strip);
-  game.field = w > 0 && fieldHeight > 0
-                   ? SDL_CreateTexture(game.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STREAMING, w, fieldHeight)
-                   : nullptr;
-  game.strip = w > 0 ? SDL_CreateTexture(game.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STATIC, w, TILE_PIXELS)
+  ForgetShown();
+  MakePaletteTable();
+  if (accelerated) {
+    if (game.field) SDL_DestroyTexture(game.field);
+    if (game.strip) SDL_DestroyTexture(game.strip);
+    game.field = w > 0 && fieldHeight > 0
+                     ? SDL_CreateTexture(game.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, w, fieldHeight)
                      : nullptr;
+    game.strip = w > 0 ? SDL_CreateTexture(game.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STATIC, w, TILE_PIXELS)
+                       : nullptr;
+  }
   FillStrip();
 }
 
@@ -94,14 +152,19 @@ int OpenGameWindow(const char* title, int x, int y, int width, int height, int m
   Uint32 flags = SDL_WINDOW_RESIZABLE | (maximized ? SDL_WINDOW_MAXIMIZED : 0);
   game.window = SDL_CreateWindow(title, x, y, width, height, flags);
   if (!game.window) return 0;
-  // SDL's own drawing into the window's pixels unless the player asks for
-  // the accelerated path: on a machine without a graphics card that path
-  // costs several times the CPU.
+  // The software path unless the player asks for the accelerated one: on a
+  // machine without a graphics card that costs several times the CPU.
   const char* path = SDL_getenv("KORVANIX_RENDERER");
-  int accelerated = path && strcmp(path, "accelerated") == 0;
-  game.renderer = SDL_CreateRenderer(game.window, -1,
-                                     accelerated ? 0 : SDL_RENDERER_SOFTWARE);
-  if (!game.renderer) return 0;
+  accelerated = path && strcmp(path, "accelerated") == 0;
+  if (!accelerated) {
+    SDL_Surface* surface = SDL_GetWindowSurface(game.window);
+    accelerated = !surface || surface->format->BytesPerPixel != 4;
+  }
+  if (accelerated) {
+    game.renderer = SDL_CreateRenderer(game.window, -1, 0);
+    if (!game.renderer) game.renderer = SDL_CreateRenderer(game.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!game.renderer) return 0;
+  }
   DecodePicture(EMBLEM, &emblem);
   if (!DecodeIcon(APP_ICON, &appIcon)) appIcon = emblem;
   DecodeIcon(BOSS_PICTURE, &bossIcon);
@@ -116,25 +179,46 @@ static uint64_t presents, presentTicks;
 void ReportPresentCost() {
   if (!SDL_getenv("KORVANIX_TIMING") || !presents) return;
   double us = 1e6 * (double)presentTicks / (double)SDL_GetPerformanceFrequency() / (double)presents;
-  fprintf(stderr, "korvanix: %llu frames shown, %.1f us each\n", (unsigned long long)presents, us);
+  fprintf(stderr, "korvanix: %llu frames shown, %.1f us each (%s path)\n",
+          (unsigned long long)presents, us, accelerated ? "accelerated" : "software");
 }
 
-void PresentGameWindow() {
-  if (!game.renderer) return;
-  uint64_t start = SDL_GetPerformanceCounter();
+// The field's rectangle through the palette into 32-bit pixels.
+static void Convert(uint8_t* target, int pitch, int32_t x, int32_t y, int32_t w, int32_t h) {
+  const uint8_t* source = RasterPixels();
+  int32_t width = RasterWidth();
+  for (int32_t row = y; row < y + h; row++) {
+    uint32_t* out = (uint32_t*)(target + (size_t)row * (size_t)pitch) + x;
+    const uint8_t* in = source + (size_t)row * (size_t)width + x;
+    for (int32_t i = 0; i < w; i++) out[i] = palette[in[i] & 15];
+  }
+}
+
+static void PresentSoftware() {
+  ChangedRect drawn[MAX_RECTS];
+  int n = TakeChanges(drawn, MAX_RECTS - changedCount);
+  uint8_t* fieldPixels = (uint8_t*)game.surface->pixels + STRIP_HEIGHT * game.surface->pitch;
+  for (int i = 0; i < n; i++) {
+    const ChangedRect& r = drawn[i];
+    Convert(fieldPixels, game.surface->pitch, r.x, r.y, r.width, r.height);
+    Changed(r.x, r.y + STRIP_HEIGHT, r.width, r.height);
+  }
+  if (showAll)
+    SDL_UpdateWindowSurface(game.window);
+  else if (changedCount)
+    SDL_UpdateWindowSurfaceRects(game.window, changed, changedCount);
+  changedCount = 0;
+  showAll = 0;
+}
+
+static void PresentAccelerated() {
   SDL_SetRenderDrawColor(game.renderer, 0, 0, 0, 255);
   SDL_RenderClear(game.renderer);
   if (game.field) {
     void* target;
     int pitch;
     if (SDL_LockTexture(game.field, nullptr, &target, &pitch) == 0) {
-      const uint8_t* source = RasterPixels();
-      int32_t w = RasterWidth(), h = RasterHeight();
-      for (int32_t y = 0; y < h; y++) {
-        uint32_t* row = (uint32_t*)((uint8_t*)target + (size_t)y * (size_t)pitch);
-        const uint8_t* indices = source + (size_t)y * (size_t)w;
-        for (int32_t x = 0; x < w; x++) row[x] = palette[indices[x] & 15];
-      }
+      Convert((uint8_t*)target, pitch, 0, 0, RasterWidth(), RasterHeight());
       SDL_UnlockTexture(game.field);
     }
     SDL_Rect below = {0, STRIP_HEIGHT, RasterWidth(), RasterHeight()};
@@ -145,8 +229,22 @@ void PresentGameWindow() {
     SDL_RenderCopy(game.renderer, game.strip, nullptr, &top);
   }
   SDL_RenderPresent(game.renderer);
+}
+
+void PresentGameWindow() {
+  uint64_t start = SDL_GetPerformanceCounter();
+  if (game.surface && !accelerated)
+    PresentSoftware();
+  else if (game.renderer)
+    PresentAccelerated();
   presents++;
   presentTicks += SDL_GetPerformanceCounter() - start;
+}
+
+// The window needs all its pixels shown again (it was uncovered).
+void ShowWholeWindow() {
+  showAll = 1;
+  PresentGameWindow();
 }
 
 void ToggleFullscreen() {
@@ -169,10 +267,9 @@ void ClearClientToBlack(GameWindow*) { ClearRaster(); }
 
 int DisplayColorCount() { return -1; }
 
-int MakeGamePalette(const Rgb colors[16]) {
-  for (int i = 0; i < PALETTE_SIZE; i++)
-    palette[i] = 0xff000000u | (uint32_t)colors[i].r << 16 | (uint32_t)colors[i].g << 8 |
-                 colors[i].b;
+int MakeGamePalette(const Rgb chosen[16]) {
+  for (int i = 0; i < PALETTE_SIZE; i++) colors[i] = chosen[i];
+  MakePaletteTable();
   return 1;
 }
 
@@ -185,13 +282,10 @@ int LoadTiles() {
 void FreeGraphics() {}
 
 void DrawStatusTiles(GameWindow*, const StatusTile* shown, int count) {
-  if (!game.strip) return;
   for (int i = 0; i < count; i++) {
     int index = shown[i].code - FIRST_TILE;
-    int x = CELLS_FROM + TILE_PIXELS * shown[i].cell;
-    if (index < 0 || index >= TILE_COUNT || x + TILE_PIXELS > game.width) continue;
-    SDL_Rect cell = {x, 0, TILE_PIXELS, TILE_PIXELS};
-    SDL_UpdateTexture(game.strip, &cell, tiles[index].pixels, TILE_PIXELS * 4);
+    if (index >= 0 && index < TILE_COUNT)
+      PutPicture(tiles[index], CELLS_FROM + TILE_PIXELS * shown[i].cell);
   }
 }
 

@@ -14,6 +14,8 @@
 #include <string>
 
 #include "display/platform.h"
+#include "hosts/raster/raster.h"
+#include "hosts/sdl/changes.h"
 #include "hosts/sdl/gamepad.h"
 #include "hosts/sdl/keys.h"
 #include "hosts/sdl/pictures.h"
@@ -218,4 +220,44 @@ TEST_F(SettingsFile, AFolderThatCannotBeWrittenLeavesTheGameAndTheOldFile) {
   std::string kept;
   f >> kept;
   EXPECT_EQ(kept, "x");
+}
+
+// What the software path shows of a frame: the cells drawn on or erased,
+// every changed pixel among them, and nothing more.
+TEST(Changes, CoverEveryPixelDrawnAndNoMore) {
+  SetRasterSize(640, 480);
+  ForgetShown();
+  ChangedRect rects[64];
+  ASSERT_EQ(TakeChanges(rects, 64), 1);  // all is new
+  EXPECT_EQ(rects[0].width, 640);
+  EXPECT_EQ(TakeChanges(rects, 64), 0);
+  Surface* s = RasterSurface();
+  SetIsotropicView(s, 12288, 320, -240, 320, 240);
+  SelectPen(s, 4);
+  const ScreenPoint line[] = {{-3000, 100}, {-1000, 900}};  // about 40 x 16 pixels
+  DrawPolyline(s, line, 2);
+  DrawPixel(s, {12000, -12000}, 7);
+  int n = TakeChanges(rects, 64);
+  ASSERT_GE(n, 2);
+  int64_t area = 0;
+  for (int i = 0; i < n; i++) area += (int64_t)rects[i].width * rects[i].height;
+  EXPECT_LE(area, 6 * 32 * 32);
+  for (int y = 0; y < 480; y++)
+    for (int x = 0; x < 640; x++) {
+      if (!RasterPixel(x, y)) continue;
+      int covered = 0;
+      for (int i = 0; i < n; i++)
+        covered |= x >= rects[i].x && x < rects[i].x + rects[i].width && y >= rects[i].y &&
+                   y < rects[i].y + rects[i].height;
+      ASSERT_TRUE(covered) << x << "," << y;
+    }
+  EXPECT_EQ(TakeChanges(rects, 64), 0);
+  SelectPen(s, 0);
+  DrawPolyline(s, line, 2);  // erasing is a change too
+  EXPECT_GE(TakeChanges(rects, 64), 1);
+  ClearRaster();
+  DrawPixel(s, {0, 0}, 5);
+  DrawPixel(s, {-12000, 12000}, 5);
+  EXPECT_EQ(TakeChanges(rects, 1), 1);  // too many: their bounds
+  EXPECT_GT(rects[0].width, 32);
 }

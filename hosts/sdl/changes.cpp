@@ -1,0 +1,71 @@
+// Finding the changed cells of the framebuffer against a copy of what was
+// shown; the copy is made on a resize only.
+#include "hosts/sdl/changes.h"
+
+#include <string.h>
+
+#include <vector>
+
+#include "hosts/raster/raster.h"
+
+enum { CELL = 32 };
+
+static std::vector<uint8_t> shown;
+static int32_t shownWidth = -1, shownHeight = -1;
+
+void ForgetShown() { shownWidth = shownHeight = -1; }
+
+// Whether a cell differs from the copy; the copy takes it when it does.
+static int CellChanged(const uint8_t* now, int32_t x, int32_t y, int32_t w, int32_t h) {
+  int changed = 0;
+  for (int32_t row = y; row < y + h && !changed; row++)
+    changed = memcmp(now + (size_t)row * shownWidth + x, &shown[(size_t)row * shownWidth + x],
+                     (size_t)w) != 0;
+  if (changed)
+    for (int32_t row = y; row < y + h; row++)
+      memcpy(&shown[(size_t)row * shownWidth + x], now + (size_t)row * shownWidth + x, (size_t)w);
+  return changed;
+}
+
+int TakeChanges(ChangedRect* rects, int limit) {
+  int32_t width = RasterWidth(), height = RasterHeight();
+  const uint8_t* now = RasterPixels();
+  if (width != shownWidth || height != shownHeight) {
+    shownWidth = width;
+    shownHeight = height;
+    shown.assign(now, now + (size_t)width * (size_t)height);
+    if (!width || !height || limit < 1) return 0;
+    rects[0] = {0, 0, width, height};
+    return 1;
+  }
+  int count = 0, overflow = 0;
+  ChangedRect all = {INT32_MAX, INT32_MAX, 0, 0};  // bounds: x0, y0, x1, y1
+  for (int32_t y = 0; y < height; y += CELL) {
+    int32_t h = height - y < CELL ? height - y : CELL;
+    for (int32_t x = 0; x < width;) {
+      int32_t w = width - x < CELL ? width - x : CELL;
+      if (!CellChanged(now, x, y, w, h)) {
+        x += w;
+        continue;
+      }
+      // A run of changed cells is one rectangle.
+      ChangedRect r = {x, y, w, h};
+      for (x += w; x < width; x += w) {
+        w = width - x < CELL ? width - x : CELL;
+        if (!CellChanged(now, x, y, w, h)) break;
+        r.width += w;
+      }
+      if (r.x < all.x) all.x = r.x;
+      if (r.y < all.y) all.y = r.y;
+      if (r.x + r.width > all.width) all.width = r.x + r.width;
+      if (r.y + r.height > all.height) all.height = r.y + r.height;
+      if (count < limit)
+        rects[count++] = r;
+      else
+        overflow = 1;
+    }
+  }
+  if (!overflow) return count;
+  rects[0] = {all.x, all.y, all.width - all.x, all.height - all.y};
+  return 1;
+}
