@@ -1,0 +1,87 @@
+// korvanix-make-icons DIR: writes the program's icon (the Windows
+// program's icon 10) as DIR/korvanix-N.png at 16, 32, 48 and 128 pixels,
+// for installing. The PNG files hold the pixels uncompressed (stored
+// deflate blocks), which needs no library.
+#include <stdio.h>
+
+#include <string>
+#include <vector>
+
+#include "hosts/sdl/pictures.h"
+
+static uint32_t crcTable[256];
+
+static void MakeCrcTable() {
+  for (uint32_t n = 0; n < 256; n++) {
+    uint32_t c = n;
+    for (int k = 0; k < 8; k++) c = c & 1 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+    crcTable[n] = c;
+  }
+}
+
+static void Put32(std::vector<unsigned char>* out, uint32_t v) {
+  for (int i = 3; i >= 0; i--) out->push_back((unsigned char)(v >> (8 * i)));
+}
+
+static void Chunk(std::vector<unsigned char>* out, const char* type,
+                  const std::vector<unsigned char>& data) {
+  Put32(out, (uint32_t)data.size());
+  size_t start = out->size();
+  out->insert(out->end(), type, type + 4);
+  out->insert(out->end(), data.begin(), data.end());
+  uint32_t c = 0xffffffffu;
+  for (size_t i = start; i < out->size(); i++) c = crcTable[(c ^ (*out)[i]) & 255] ^ (c >> 8);
+  Put32(out, c ^ 0xffffffffu);
+}
+
+static int WritePng(const std::string& path, const Picture& icon, int size) {
+  std::vector<unsigned char> raw;  // filter byte 0, then RGBA, each row
+  for (int y = 0; y < size; y++) {
+    raw.push_back(0);
+    for (int x = 0; x < size; x++) {
+      uint32_t p = icon.pixels[(y * icon.height / size) * icon.width + x * icon.width / size];
+      raw.push_back((unsigned char)(p >> 16));
+      raw.push_back((unsigned char)(p >> 8));
+      raw.push_back((unsigned char)p);
+      raw.push_back((unsigned char)(p >> 24));
+    }
+  }
+  std::vector<unsigned char> z = {0x78, 0x01};
+  uint32_t a = 1, b = 0;
+  for (unsigned char c : raw) a = (a + c) % 65521, b = (b + a) % 65521;
+  for (size_t at = 0; at < raw.size() || at == 0;) {
+    size_t n = raw.size() - at < 65535 ? raw.size() - at : 65535;
+    z.push_back(at + n == raw.size() ? 1 : 0);
+    z.push_back((unsigned char)n);
+    z.push_back((unsigned char)(n >> 8));
+    z.push_back((unsigned char)~n);
+    z.push_back((unsigned char)(~n >> 8));
+    z.insert(z.end(), raw.begin() + (long)at, raw.begin() + (long)(at + n));
+    at += n;
+    if (n == 0) break;
+  }
+  Put32(&z, b << 16 | a);
+  std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  std::vector<unsigned char> header;
+  Put32(&header, (uint32_t)size);
+  Put32(&header, (uint32_t)size);
+  header.insert(header.end(), {8, 6, 0, 0, 0});
+  Chunk(&png, "IHDR", header);
+  Chunk(&png, "IDAT", z);
+  Chunk(&png, "IEND", {});
+  FILE* f = fopen(path.c_str(), "wb");
+  if (!f) return 0;
+  int ok = fwrite(png.data(), 1, png.size(), f) == png.size();
+  return fclose(f) == 0 && ok;
+}
+
+int main(int argc, char** argv) {
+  if (argc != 2) return 2;
+  MakeCrcTable();
+  static Picture icon;
+  if (!DecodeIcon(10, &icon)) return 1;
+  for (int size : {16, 32, 48, 128})
+    if (!WritePng(std::string(argv[1]) + "/korvanix-" + std::to_string(size) + ".png", icon, size))
+      return 1;
+  return 0;
+}
