@@ -18,13 +18,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-passed=0 failed=0
-check() {  # description, then a command that must succeed
-  local what=$1
-  shift
-  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $what"; fi
-}
-fail() { echo "FAILED: $*"; echo "$passed passed, $((failed + 1)) failed"; exit 1; }
+. "$(dirname "$0")/../checks.sh"
 
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || fail "Xvfb and xdotool are needed"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" </dev/null >/dev/null 2>&1 &
@@ -122,5 +116,4 @@ check "no notice the second time" test -z "$(window_of "Korvanix License")"
 check "the second game ends cleanly" stop_game
 check "the next start read the field size back" grep -q '^setting FieldSize 1$' "$work/second.rec"
 cat "$work/first.log" "$work/second.log"
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+summary

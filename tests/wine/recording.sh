@@ -14,13 +14,7 @@ exe=$1 read_box=$2 sim=$3
 work=$(mktemp -d)
 game=""
 trap '[ -n "$game" ] && kill "$game" 2>/dev/null; [ -n "${KEEP_RECORDING:-}" ] && cp "$work/game.rec" "$KEEP_RECORDING"; rm -rf "$work"' EXIT
-passed=0 failed=0
-check() {  # description, then a command that must succeed
-  local what=$1
-  shift
-  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $what"; fi
-}
-fail() { echo "FAILED: $*"; echo "$passed passed, $((failed + 1)) failed"; exit 1; }
+. "$(dirname "$0")/../checks.sh"
 
 [ -x "$sim" ] || fail "no simulator at $sim (the native build makes it)"
 key='HKLM\Software\Games\Korvanix'
@@ -106,5 +100,4 @@ for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
 check "and the program ends" test "$(kill -0 "$game" 2>/dev/null; echo $?)" = 1
 game=""
 wine reg delete "$key" /f >/dev/null 2>&1
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+summary
