@@ -16,7 +16,7 @@ play=(cmake ninja-build g++ libsdl2-dev)
 native=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
 cross=(cmake ninja-build g++-mingw-w64-i686 binutils-mingw-w64-i686)
 wine=(wine wine32:i386)
-desktop=(xvfb xdotool x11-utils xfonts-base)
+desktop=(xvfb xdotool x11-utils xfonts-base openbox)
 
 case "${1:-test}" in
   play) wanted=("${play[@]}") ;;

@@ -74,12 +74,20 @@ static int CreateWindowAtPlacement() {
   int h = p.height == PLATFORM_CHOICE ? DEFAULT_HEIGHT + STRIP_HEIGHT : p.height;
   const char* title = PlaybackActive() ? playbackTitle : appName;
   if (!OpenGameWindow(title, x, y, w, h, p.maximized)) return 0;
+  // The window manager tells its frame once the window is shown.
   int top = 0, left = 0, bottom = 0, right = 0;
-  if (SDL_GetWindowBordersSize(SdlWindow(), &top, &left, &bottom, &right) == 0 &&
-      (top || left || bottom || right)) {
+  for (int i = 0; i < 30; i++) {
+    SDL_PumpEvents();
+    if (SDL_GetWindowBordersSize(SdlWindow(), &top, &left, &bottom, &right) == 0 &&
+        (top || left || bottom || right))
+      break;
+    SDL_Delay(10);
+  }
+  if (top || left || bottom || right) {
     if (p.x != PLATFORM_CHOICE) SDL_SetWindowPosition(SdlWindow(), x + left, y + top);
     if (p.width != PLATFORM_CHOICE)
       SDL_SetWindowSize(SdlWindow(), w - left - right, h - top - bottom);
+    SDL_PumpEvents();
     ResizeGameWindow();
   }
   return 1;

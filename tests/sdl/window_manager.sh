@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The Linux program under a small window manager (openbox) on a private
+# Xvfb display: Esc minimises the game behind the boss title, restoring the
+# window through the window manager ends boss mode, and the stored
+# placement (the outer window) comes back unchanged from one start to the
+# next.
+#
+# usage: window_manager.sh KORVANIX
+set -u
+game_exe=$1
+work=$(mktemp -d)
+game="" xvfb="" wm=""
+cleanup() {
+  for p in $game $wm $xvfb; do kill "$p" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+. "$(dirname "$0")/../checks.sh"
+
+command -v openbox >/dev/null || fail "openbox is needed (tools/setup.sh installs it)"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" </dev/null >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=:$(head -n 1 "$work/display") XDG_CONFIG_HOME=$work/config
+openbox >/dev/null 2>&1 &
+wm=$!
+sleep 1
+settings=$XDG_CONFIG_HOME/korvanix/settings.ini
+mkdir -p "$(dirname "$settings")"
+printf '[Korvanix]\nLicenseRead=dword:00000001\nWindowX=100\nWindowY=80\nWindowW=662\nWindowH=545\n' \
+  >"$settings"
+
+start() {
+  "$game_exe" >>"$work/log" 2>&1 &
+  game=$!
+  window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --name '^Korvanix$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] && sleep 1
+}
+stop() {
+  kill -TERM "$game"
+  wait "$game"
+  local status=$?
+  game=""
+  return $status
+}
+state() { xprop -id "$window" WM_STATE 2>/dev/null | awk '/window state/ { print $3 }'; }
+wait_for() {  # title, state
+  for _ in $(seq 50); do
+    [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1" ] && [ "$(state)" = "$2" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+placement() { grep '^Window' "$settings" | tr '\n' ' '; }
+
+start || fail "the window did not open"
+xdotool windowactivate --sync "$window" 2>/dev/null
+xdotool key Escape
+check "Esc minimises the game behind the boss title" wait_for "Windows Help" Iconic
+xdotool windowactivate --sync "$window" 2>/dev/null
+check "restoring the window ends boss mode" wait_for Korvanix Normal
+check "the game ends cleanly" stop
+first=$(placement)
+start || fail "the window did not open again"
+check "the second game ends cleanly" stop
+second=$(placement)
+echo "placement after the first start: $first; after the second: $second"
+check "the placement does not move from one start to the next" test "$first" = "$second"
+check "and is the one stored before" test "$first" = "WindowX=100 WindowY=80 WindowW=662 WindowH=545 "
+summary
