@@ -430,9 +430,11 @@ void ShowAbout(GameWindow*) {
   }
   if (highScore != 0) {
     char line[40];
-    snprintf(line, sizeof line, "\nHigh Score: %7.7lu", (unsigned long)(uint32_t)highScore);
+    snprintf(line, sizeof line, "\nHigh Score: %7.7lu\n", (unsigned long)(uint32_t)highScore);
     strcat(text, line);
   }
+  // The Windows program's system menu, as this program has it.
+  strcat(text, "\nCtrl+N: New Game   Ctrl+A: About   Alt+Enter: full screen");
   ShowBox("about", "About", text);
 }
 

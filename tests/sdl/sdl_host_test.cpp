@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -260,4 +261,34 @@ TEST(Changes, CoverEveryPixelDrawnAndNoMore) {
   DrawPixel(s, {-12000, 12000}, 5);
   EXPECT_EQ(TakeChanges(rects, 1), 1);  // too many: their bounds
   EXPECT_GT(rects[0].width, 32);
+}
+
+// Saving replaces the file at once: a reader never sees half of one file
+// and half of another, however often a writer saves meanwhile.
+TEST_F(SettingsFile, AReaderSeesTheOldFileOrTheNewOneNeverAMixture) {
+  std::string padding;
+  for (int i = 0; i < 300; i++) padding += "# " + std::string(100, 'a' + i % 26) + "\n";
+  Write(padding + "[Korvanix]\nFieldSize=0\n");
+  pid_t writer = fork();
+  if (writer == 0) {
+    LoadSettingsFile(path.c_str());
+    for (int i = 0; i < 300; i++) {
+      SettingsKey* key = OpenSettingsKey("");
+      WriteSettingText(key, "FieldSize", i % 2 ? "1" : "2");
+      CloseSettingsKey(key);
+    }
+    _exit(0);
+  }
+  const std::string ones = padding + "[Korvanix]\nFieldSize=1\n";
+  const std::string twos = padding + "[Korvanix]\nFieldSize=2\n";
+  const std::string first = padding + "[Korvanix]\nFieldSize=0\n";
+  int reads = 0, whole = 0, status = 0;
+  while (waitpid(writer, &status, WNOHANG) == 0) {
+    std::string text = Read();
+    reads++;
+    whole += text == ones || text == twos || text == first;
+  }
+  EXPECT_EQ(status, 0);
+  EXPECT_GT(reads, 10);
+  EXPECT_EQ(whole, reads);
 }
