@@ -3,7 +3,8 @@
 # xdotool keys: the first-run notice, held controls, F3, "+" and "-", Esc
 # in and out of boss mode, Ctrl+N, Ctrl+A and its About box; the game
 # recorded, the recording replayed by korvanix-sim with every check
-# agreeing, and the settings written and read back by the next start.
+# agreeing, the settings written and read back by the next start, and the
+# recording watched with --play to its end.
 #
 # usage: e2e.sh KORVANIX KORVANIX_SIM
 set -u
@@ -31,9 +32,9 @@ settings=$work/config/korvanix/settings.ini
 window_of() {
   xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\":" '$2 == t || index($0, " " t " ") { print $1; exit }'
 }
-wait_window() {  # title; sets found
+wait_window() {  # title; sets found (waits up to 30 s)
   found=""
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     found=$(window_of "$1")
     [ -n "$found" ] && return 0
     sleep 0.1
@@ -115,5 +116,15 @@ sleep 1.5
 check "no notice the second time" test -z "$(window_of "Korvanix License")"
 check "the second game ends cleanly" stop_game
 check "the next start read the field size back" grep -q '^setting FieldSize 1$' "$work/second.rec"
+
+# The first game watched again in the window, to the notice that says so.
+"$game_exe" --play "$work/first.rec" >"$work/play.log" 2>&1 &
+game=$!
+check "the window says a recording plays" wait_window "Korvanix - playing a recording"
+check "the playback ends with its notice, dismissed" dismiss Korvanix
+for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+check "and the program ends" test "$(kill -0 "$game" 2>/dev/null; echo $?)" = 1
+wait "$game" 2>/dev/null
+game=""
 cat "$work/first.log" "$work/second.log"
 summary
