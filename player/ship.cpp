@@ -50,20 +50,34 @@ int LivesColor(int32_t lives) {
 
 static int32_t Random(int32_t n) { return (int32_t)RandomBelow(n); }
 
-// The first control bound to the same key as control i (i itself when it
-// is the first), so that a key bound twice is asked once and both controls
-// agree.
+// For each control, the first control bound to the same key (itself when
+// it is the first), so that a key bound twice is asked once and both
+// controls agree; worked out again only when a binding has changed.
+static int32_t firstOfKeysFor[CONTROL_COUNT];
+static int firstOfKey[CONTROL_COUNT];
+static int firstOfKeyMade;
+
 static int FirstOfKey(int i) {
-  for (int j = 0; j < i; j++)
-    if (*controlBindings[j].key == *controlBindings[i].key) return j;
-  return i;
+  int same = firstOfKeyMade;
+  for (int c = 0; c < CONTROL_COUNT; c++) same &= firstOfKeysFor[c] == *controlBindings[c].key;
+  if (!same) {
+    firstOfKeyMade = 1;
+    for (int c = 0; c < CONTROL_COUNT; c++) {
+      firstOfKeysFor[c] = *controlBindings[c].key;
+      firstOfKey[c] = c;
+      for (int j = c - 1; j >= 0; j--)
+        if (*controlBindings[j].key == *controlBindings[c].key) firstOfKey[c] = j;
+    }
+  }
+  return firstOfKey[i];
 }
 
 void SampleControls(GameWindow* window) {
   uint32_t held = 0;
   if (GameIsActive(window)) {
+    FirstOfKey(0);  // the table up to date for the bindings of now
     for (int i = 0; i < CONTROL_COUNT; i++) {
-      int first = FirstOfKey(i);
+      int first = firstOfKey[i];
       if (first < i ? (held >> first) & 1u : KeyIsDown(*controlBindings[i].key) != 0)
         held |= 1u << i;
     }

@@ -475,3 +475,22 @@ TEST_F(Ship, UpdateMovesAndDrawsTheShipThenHalvesTheSpin) {
 }
 
 }  // namespace
+
+// A key bound to two controls holds both, is asked once a frame, and is one
+// key of a recording's held keys; the recorded key holds both again.
+TEST(Controls, AKeyBoundTwiceHoldsBothAndIsRecordedOnce) {
+  StartGameHeadless(0);
+  keyFire = keyShield;
+  SetKeyDown(keyShield, 1);
+  SampleControls(HeadlessWindow());
+  EXPECT_EQ(heldControls, (uint32_t)(CONTROL_SHIELD | CONTROL_FIRE));
+  int32_t keys[CONTROL_COUNT];
+  ASSERT_EQ(HeldControlKeys(keys), 1);
+  EXPECT_EQ(keys[0], keyShield);
+  heldControls = 0;
+  HoldControlsOfKeys(keys, 1);
+  EXPECT_EQ(heldControls, (uint32_t)(CONTROL_SHIELD | CONTROL_FIRE));
+  keyFire = 32;  // a binding changed: the pairs are worked out again
+  SampleControls(HeadlessWindow());
+  EXPECT_EQ(heldControls, (uint32_t)CONTROL_SHIELD);
+}
