@@ -24,12 +24,11 @@ build=$root/build/native
 cmake -S . -B "$build" -G Ninja >/dev/null
 cmake --build "$build" --target korvanix korvanix-empty-timer >/dev/null
 work=$(mktemp -d)
-xvfb="" program=""
-trap '[ -n "$program" ] && kill "$program" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb"; rm -rf "$work"' EXIT
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" </dev/null >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(head -n 1 "$work/display") XDG_CONFIG_HOME=$work/config
+program=""
+trap '[ -n "$program" ] && kill "$program" 2>/dev/null; stop_private_display; rm -rf "$work"' EXIT
+. tools/display.sh
+start_private_display
+export XDG_CONFIG_HOME=$work/config
 mkdir -p "$XDG_CONFIG_HOME/korvanix"
 printf '[Korvanix]\nLicenseRead=dword:00000001\n' >"$XDG_CONFIG_HOME/korvanix/settings.ini"
 tick=$(getconf CLK_TCK)

@@ -10,12 +10,11 @@ bash tools/setup.sh test
 cmake -S . -B build/play -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVANIX_HEADLESS=OFF >/dev/null
 cmake --build build/play --target korvanix >/dev/null
 work=$(mktemp -d)
-game="" xvfb=""
-trap 'for p in $game $xvfb; do kill "$p" 2>/dev/null; done; rm -rf "$work"' EXIT
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" </dev/null >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(head -n 1 "$work/display") XDG_CONFIG_HOME=$work/config
+game=""
+trap '[ -n "$game" ] && kill "$game" 2>/dev/null; stop_private_display; rm -rf "$work"' EXIT
+. tools/display.sh
+start_private_display
+export XDG_CONFIG_HOME=$work/config
 mkdir -p "$XDG_CONFIG_HOME/korvanix"
 printf '[Korvanix]\nLicenseRead=dword:00000001\n' >"$XDG_CONFIG_HOME/korvanix/settings.ini"
 build/play/korvanix >/dev/null 2>&1 &

@@ -1,6 +1,8 @@
 # Sourced by the scripts that run the Windows program under Wine: the cross
-# build, the 32-bit prefix, a private X display and one persistent wine
-# server, and stopping what was started.
+# build, the 32-bit prefix, a private X display (tools/display.sh) and one
+# persistent wine server, and stopping what was started.
+. "$(dirname "${BASH_SOURCE[0]}")/display.sh"
+server_pid=""
 
 # Configures the cross build in the given folder once, then builds the
 # given targets (all without any).
@@ -33,30 +35,6 @@ ensure_wine_prefix() {
   wineserver -k 2>/dev/null || true
   wineserver -w
   touch "$WINEPREFIX/.korvanix-ready"
-}
-
-xvfb_pid=""
-server_pid=""
-
-# An X server of our own: Xvfb picks a free display number and writes it
-# when it is ready. Sets xvfb_pid and exports DISPLAY.
-start_private_display() {
-  local file
-  file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$file" </dev/null >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 200); do
-    [ -s "$file" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  if [ ! -s "$file" ]; then
-    rm -f "$file"
-    echo "Xvfb did not start" >&2
-    return 1
-  fi
-  export DISPLAY=:$(head -n 1 "$file")
-  rm -f "$file"
 }
 
 # One persistent wine server for every Wine call of the run. Sets
