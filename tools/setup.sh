@@ -3,9 +3,10 @@
 # packages, and only what is missing. Safe to run again and again: when
 # everything is present it installs nothing.
 #
-# usage: tools/setup.sh [play | wine | test]
+# usage: tools/setup.sh [play | wine | web | test]
 #   play: what the Linux program needs (compiler, CMake, Ninja, SDL2)
 #   wine: what the Windows program needs under Wine (its cross build, Wine)
+#   web:  what the web build needs (Debian's emscripten and node)
 #   test: everything the tests need (the default)
 set -euo pipefail
 
@@ -16,13 +17,15 @@ play=(cmake ninja-build g++ libsdl2-dev)
 native=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
 cross=(cmake ninja-build g++-mingw-w64-i686 binutils-mingw-w64-i686)
 wine=(wine wine32:i386)
+web=(cmake ninja-build emscripten nodejs)
 desktop=(xvfb xdotool x11-utils xfonts-base openbox)
 
 case "${1:-test}" in
   play) wanted=("${play[@]}") ;;
   wine) wanted=("${cross[@]}" "${wine[@]}") ;;
-  test) wanted=("${play[@]}" "${native[@]}" "${cross[@]}" "${wine[@]}" "${desktop[@]}") ;;
-  *) echo "usage: $0 [play | wine | test]" >&2; exit 2 ;;
+  web) wanted=("${web[@]}") ;;
+  test) wanted=("${play[@]}" "${native[@]}" "${cross[@]}" "${wine[@]}" "${web[@]}" "${desktop[@]}") ;;
+  *) echo "usage: $0 [play | wine | web | test]" >&2; exit 2 ;;
 esac
 
 missing=()

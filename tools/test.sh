@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the native unit and scenario tests,
-# the same unit tests under AddressSanitizer and UndefinedBehaviorSanitizer,
-# the Windows build, and its tests under Wine and Xvfb.
+# Builds everything and runs every test: the native unit and scenario tests
+# (the Linux program's among them), the same unit tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the simulator built for
+# the web under node, the Windows build, and its tests under Wine and Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -17,6 +18,10 @@ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVANIX_SANITI
 cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+
+echo "== web build: the simulator under node against the native one"
+tools/build-web.sh >/dev/null
+bash tests/web/sim_node.sh build/web/korvanix-sim build/native/korvanix-sim
 
 echo "== Windows build and tests under Wine"
 tools/test-wine.sh
