@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/sdl/pictures.h"
+#include "hosts/pictures/pictures.h"
 
 static uint32_t crcTable[256];
 

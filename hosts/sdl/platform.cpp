@@ -22,7 +22,7 @@
 #include "hosts/sdl/gamepad.h"
 #include "hosts/sdl/host.h"
 #include "hosts/sdl/keys.h"
-#include "hosts/sdl/pictures.h"
+#include "hosts/pictures/pictures.h"
 #include "shell/help.h"
 #include "world/play.h"
 

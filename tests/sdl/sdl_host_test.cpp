@@ -19,7 +19,7 @@
 #include "hosts/sdl/changes.h"
 #include "hosts/sdl/gamepad.h"
 #include "hosts/sdl/keys.h"
-#include "hosts/sdl/pictures.h"
+#include "hosts/pictures/pictures.h"
 #include "hosts/sdl/settings_file.h"
 #include "player/ship.h"
 

@@ -1,5 +1,5 @@
 // Decoding the built-in BMP pictures.
-#include "hosts/sdl/pictures.h"
+#include "hosts/pictures/pictures.h"
 
 static uint32_t Little(const unsigned char* p, int n) {
   uint32_t v = 0;

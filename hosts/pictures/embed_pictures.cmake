@@ -1,12 +1,12 @@
 # Writes OUTPUT, a C++ source with every BITMAP and ICON of the Windows
 # resource script RC (its number and file, the files beside RC) as bytes,
-# so that the Linux program carries the very pictures the Windows program
+# so that the other hosts carry the very pictures the Windows program
 # does.
 # cmake -DRC=... -DOUTPUT=... -P embed_pictures.cmake
 file(STRINGS ${RC} lines REGEX "^[0-9]+ (BITMAP|ICON) \"[^\"]+\"")
 get_filename_component(dir ${RC} DIRECTORY)
-set(body "// Made by hosts/sdl/embed_pictures.cmake from resources/korvanix.rc.\n")
-string(APPEND body "#include \"hosts/sdl/pictures.h\"\n\n")
+set(body "// Made by hosts/pictures/embed_pictures.cmake from resources/korvanix.rc.\n")
+string(APPEND body "#include \"hosts/pictures/pictures.h\"\n\n")
 set(table "")
 set(n 0)
 foreach(line ${lines})
