@@ -1,5 +1,9 @@
-// The help texts, word for word.
+// The help texts, word for word, and the About box's lines.
 #include "shell/help.h"
+
+#include <stdio.h>
+
+#include "world/play.h"
 
 // The keys and the rules of play.
 static const char helpKeys[] =
@@ -63,3 +67,14 @@ const char* const aboutLines[ABOUT_LINE_COUNT] = {
     "Korvanix",          "The classic game", "of rocks and raiders", "This program is freeware",
     "Share it freely,", "but keep it whole", "Version 1.95",         "Fly safe, pilot!",
 };
+
+void FormatAboutText(char* text, unsigned size, const char* extra) {
+  unsigned n = 0;
+  text[0] = 0;
+  for (const char* line : aboutLines)
+    if (n < size) n += (unsigned)snprintf(text + n, size - n, "%s\n", line);
+  if (highScore != 0 && n < size)
+    n += (unsigned)snprintf(text + n, size - n, "\nHigh Score: %7.7lu\n",
+                            (unsigned long)(uint32_t)highScore);
+  if (extra && n < size) snprintf(text + n, size - n, "\n%s", extra);
+}

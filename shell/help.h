@@ -15,3 +15,8 @@ extern const HelpText helpTexts[HELP_TEXT_COUNT];
 // Windows program shows the same lines from its dialog resource.
 enum { ABOUT_LINE_COUNT = 8 };
 extern const char* const aboutLines[ABOUT_LINE_COUNT];
+
+// The About box as one text for a host's message: its lines, then the
+// high-score line once there is a high score, then extra (a host's own
+// keys), into text of size bytes.
+void FormatAboutText(char* text, unsigned size, const char* extra);

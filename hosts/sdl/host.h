@@ -27,10 +27,7 @@ void ReportPresentCost();
 // set or the program is asked to quit.
 void RunLoop(SDL_atomic_t* done);
 
-// The earliest due timer at now (ms), rescheduled for its next tick: its
-// id, or 0; and how long until the next one is due.
-int TakeDueTimer(uint64_t now);
-uint32_t TimeToNextTimer(uint64_t now);
+// The loop's clock (hosts/timers keeps the timers on it).
 uint64_t LoopClock();
 
 // The process that shows one box (--message-box KIND TITLE TEXT): KIND

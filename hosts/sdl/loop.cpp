@@ -4,6 +4,7 @@
 // Windows program's window procedure does.
 #include "hosts/sdl/gamepad.h"
 #include "hosts/sdl/host.h"
+#include "hosts/timers/timers.h"
 #include "hosts/sdl/keys.h"
 #include "shell/commands.h"
 #include "shell/recording.h"
@@ -62,6 +63,7 @@ static void OnWindowEvent(const SDL_WindowEvent& e) {
 }
 
 static void HandleEvent(const SDL_Event& e) {
+  SetTimerClock((double)LoopClock());  // timers the event starts count from now
   switch (e.type) {
     case SDL_QUIT: quitRequested = 1; break;
     case SDL_KEYDOWN: OnKey(e.key); break;
@@ -74,8 +76,9 @@ static void HandleEvent(const SDL_Event& e) {
 
 static void FireTimers() {
   uint64_t now = LoopClock();
+  SetTimerClock((double)now);
   GameWindow* w = TheGameWindow();
-  for (int id = TakeDueTimer(now); id; id = TakeDueTimer(now)) {
+  for (int id = TakeDueTimer(); id; id = TakeDueTimer()) {
     if (PlaybackActive() && id == FRAME_TIMER)
       PlayRecordingInWindow(w);
     else
@@ -93,7 +96,8 @@ void RunLoop(SDL_atomic_t* done) {
     while (SDL_PollEvent(&e)) HandleEvent(e);
     FireTimers();
     if (quitRequested || (done && SDL_AtomicGet(done))) break;
-    uint32_t wait = TimeToNextTimer(LoopClock());
+    SetTimerClock((double)LoopClock());
+    uint32_t wait = (uint32_t)TimeToNextTimer();
     if (done && wait > 50) wait = 50;  // the box's thread ends without an event
     if (SDL_WaitEventTimeout(&e, (int)wait)) HandleEvent(e);
   }

@@ -8,6 +8,7 @@
 
 #include "hosts/sdl/host.h"
 #include "hosts/sdl/settings_file.h"
+#include "hosts/timers/timers.h"
 #include "shell/commands.h"
 #include "shell/recording.h"
 #include "shell/startup.h"
@@ -149,6 +150,7 @@ int main(int argc, char** argv) {
   if (InitGame() && CreateWindowAtPlacement()) {
     GameWindow* w = TheGameWindow();
     mainWindow = w;
+    SetTimerClock((double)LoopClock());
     OnCreate(w);
     PresentGameWindow();
     ShowFirstRunNotice(w);

@@ -42,7 +42,7 @@ struct GameWindow {
 };
 
 enum { TILE_PIXELS = 16, FIRST_TILE = 50, TILE_COUNT = 20, EMBLEM = 80, APP_ICON = 10,
-       BOSS_PICTURE = 20, CELLS_FROM = TILE_PIXELS + 4, TIMER_SLOTS = 8, MAX_RECTS = 80,
+       BOSS_PICTURE = 20, CELLS_FROM = TILE_PIXELS + 4, MAX_RECTS = 80,
        STRIP_GREY = 0xc0c0c0 };
 
 static GameWindow game;
@@ -299,47 +299,7 @@ int GameIsActive(GameWindow* w) {
   return w && w->window && (SDL_GetWindowFlags(w->window) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
-struct Timer {
-  int running;
-  uint32_t period;
-  uint64_t due;
-};
-static Timer timers[TIMER_SLOTS];
-
 uint64_t LoopClock() { return SDL_GetTicks64(); }
-
-void StartTimer(GameWindow*, int id, uint32_t periodMs) {
-  if (id < 0 || id >= TIMER_SLOTS) return;
-  timers[id] = Timer{1, periodMs ? periodMs : 1, LoopClock() + (periodMs ? periodMs : 1)};
-}
-
-void StopTimer(GameWindow*, int id) {
-  if (id >= 0 && id < TIMER_SLOTS) timers[id].running = 0;
-}
-
-// A tick that comes late is one tick: the next falls a period later, and
-// never in the past.
-int TakeDueTimer(uint64_t now) {
-  int best = 0;
-  for (int id = 1; id < TIMER_SLOTS; id++)
-    if (timers[id].running && timers[id].due <= now && (!best || timers[id].due < timers[best].due))
-      best = id;
-  if (!best) return 0;
-  Timer& t = timers[best];
-  t.due += t.period;
-  if (t.due <= now) t.due = now + t.period;
-  return best;
-}
-
-uint32_t TimeToNextTimer(uint64_t now) {
-  uint64_t wait = 1000;
-  for (int id = 1; id < TIMER_SLOTS; id++)
-    if (timers[id].running) {
-      uint64_t left = timers[id].due > now ? timers[id].due - now : 0;
-      if (left < wait) wait = left;
-    }
-  return (uint32_t)wait;
-}
 
 // Milliseconds since the machine started: SDL's own count starts with the
 // program, which would give nearly the same seed every time.
@@ -422,19 +382,9 @@ static void ShowBox(const char* kind, const char* title, const char* text) {
 void ShowNotice(GameWindow*, const char* title, const char* text) { ShowBox("notice", title, text); }
 
 void ShowAbout(GameWindow*) {
-  static char text[512];
-  text[0] = 0;
-  for (int i = 0; i < ABOUT_LINE_COUNT; i++) {
-    strcat(text, aboutLines[i]);
-    strcat(text, "\n");
-  }
-  if (highScore != 0) {
-    char line[40];
-    snprintf(line, sizeof line, "\nHigh Score: %7.7lu\n", (unsigned long)(uint32_t)highScore);
-    strcat(text, line);
-  }
   // The Windows program's system menu, as this program has it.
-  strcat(text, "\nCtrl+N: New Game   Ctrl+A: About   Alt+Enter: full screen");
+  static char text[600];
+  FormatAboutText(text, sizeof text, "Ctrl+N: New Game   Ctrl+A: About   Alt+Enter: full screen");
   ShowBox("about", "About", text);
 }
 

@@ -2,6 +2,7 @@
 // keys, characters, commands and clock to the game's own handlers.
 #include <emscripten.h>
 
+#include "hosts/timers/timers.h"
 #include "hosts/web/web.h"
 #include "shell/commands.h"
 #include "shell/startup.h"
@@ -17,7 +18,7 @@ EMSCRIPTEN_KEEPALIVE void korvanix_setting(int section, const char* name, const 
 
 // Start-up with the canvas's size: 1 when the game runs.
 EMSCRIPTEN_KEEPALIVE int korvanix_start(int width, int height, double now) {
-  SetWebClock(now);
+  SetTimerClock(now);
   ResizeWeb(width, height);
   if (!InitGame()) return 0;
   const PlacementLimits page = {0, 0, 0, 0, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
@@ -32,7 +33,7 @@ EMSCRIPTEN_KEEPALIVE void korvanix_resize(int width, int height) { ResizeWeb(wid
 
 // The timers due at now; returns the milliseconds to the next one.
 EMSCRIPTEN_KEEPALIVE double korvanix_run(double now) {
-  SetWebClock(now);
+  SetTimerClock(now);
   for (int id = TakeDueTimer(); id; id = TakeDueTimer()) OnTimer(mainWindow, (uint32_t)id);
   return TimeToNextTimer();
 }

@@ -24,7 +24,7 @@ struct GameWindow {
   int minimized;
 };
 
-enum { TILE_PIXELS = 16, FIRST_TILE = 50, TILE_COUNT = 20, TIMER_SLOTS = 8 };
+enum { TILE_PIXELS = 16, FIRST_TILE = 50, TILE_COUNT = 20 };
 
 static GameWindow window;
 static uint32_t palette[PALETTE_SIZE];  // RGBA as the canvas takes it, in memory order
@@ -120,51 +120,6 @@ void DrawStatusTiles(GameWindow*, const StatusTile* cells, int count) {
 int KeyIsDown(int virtualKey) { return virtualKey > 0 && virtualKey < 256 && keys[virtualKey]; }
 int GameIsActive(GameWindow*) { return focused; }
 
-struct Timer {
-  int running;
-  uint32_t period;
-  double due;
-};
-static Timer timers[TIMER_SLOTS];
-static double clockNow;
-
-void SetWebClock(double nowMs) { clockNow = nowMs; }
-
-void StartTimer(GameWindow*, int id, uint32_t periodMs) {
-  if (id < 0 || id >= TIMER_SLOTS) return;
-  uint32_t period = periodMs ? periodMs : 1;
-  timers[id] = Timer{1, period, clockNow + period};
-}
-
-void StopTimer(GameWindow*, int id) {
-  if (id >= 0 && id < TIMER_SLOTS) timers[id].running = 0;
-}
-
-// A tick that comes late is one tick: a hidden or throttled page slows the
-// game down and never runs a burst of frames to catch up.
-int TakeDueTimer() {
-  int best = 0;
-  for (int id = 1; id < TIMER_SLOTS; id++)
-    if (timers[id].running && timers[id].due <= clockNow &&
-        (!best || timers[id].due < timers[best].due))
-      best = id;
-  if (!best) return 0;
-  Timer& t = timers[best];
-  t.due += t.period;
-  if (t.due <= clockNow) t.due = clockNow + t.period;
-  return best;
-}
-
-double TimeToNextTimer() {
-  double wait = 1000;
-  for (int id = 1; id < TIMER_SLOTS; id++)
-    if (timers[id].running) {
-      double left = timers[id].due - clockNow;
-      if (left < wait) wait = left < 0 ? 0 : left;
-    }
-  return wait;
-}
-
 uint32_t MillisecondTicks() { return JsNow(); }
 
 // ---- Boss mode, notices, the About box
@@ -180,16 +135,7 @@ void ShowNotice(GameWindow*, const char* title, const char* text) { JsNotice(tit
 
 void ShowAbout(GameWindow*) {
   static char text[600];
-  text[0] = 0;
-  for (int i = 0; i < ABOUT_LINE_COUNT; i++) {
-    strcat(text, aboutLines[i]);
-    strcat(text, "\n");
-  }
-  if (highScore != 0) {
-    char line[40];
-    snprintf(line, sizeof line, "\nHigh Score: %7.7lu\n", (unsigned long)(uint32_t)highScore);
-    strcat(text, line);
-  }
+  FormatAboutText(text, sizeof text, "Ctrl+N: New Game   Ctrl+A: About");
   JsNotice("About", text, 1);
 }
 

@@ -10,8 +10,5 @@ void ResizeWeb(int32_t width, int32_t height);
 void SetWebKey(int virtualKey, int down);
 void SetWebFocus(int hasFocus);
 void SetWebMinimized(int minimized);
-void SetWebClock(double nowMs);
-int TakeDueTimer();
-double TimeToNextTimer();
 void LoadWebSetting(int section, const char* name, const char* text, int isNumber,
                     uint32_t number);
