@@ -2,6 +2,7 @@
 #include "shell/startup.h"
 
 #include "display/palette.h"
+#include "shell/commands.h"
 #include "shell/recording.h"
 #include "world/banner.h"
 #include "world/object.h"
@@ -46,6 +47,16 @@ void ShowFirstRunNotice(GameWindow* window) {
     MarkLicenseRead(key);
   }
   CloseGameSettings(key);
+}
+
+int StartUpInWindow(GameWindow* window) {
+  if (!InitGame()) return 0;
+  const PlacementLimits anywhere = {0, 0, 0, 0, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  ReadStartUpSettings(0, &anywhere);
+  mainWindow = window;
+  OnCreate(window);
+  ShowFirstRunNotice(window);
+  return 1;
 }
 
 void ShutDown(GameWindow* window, const ClosingWindow* closing) {

@@ -24,6 +24,13 @@ StartPlacement ReadStartUpSettings(int32_t platformChoice, const PlacementLimits
 // dismissed once. The game already runs behind it.
 void ShowFirstRunNotice(GameWindow* window);
 
+// The whole start-up for a host whose window exists before the game starts
+// and has no placement of its own (the simulator, the page): InitGame, the
+// high score (the placement is read but plays no part), the window's
+// creation with play started, and the first-run notice. 0 when the game
+// cannot start.
+int StartUpInWindow(GameWindow* window);
+
 // The window is being destroyed: the three timers stop, a recording being
 // made is completed, and the settings are written back, the placement as
 // the window stands.

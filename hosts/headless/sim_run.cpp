@@ -29,16 +29,7 @@ static uint32_t HostTickCount() {
 }
 
 // The program's start-up at time 0, with the window's creation.
-static int StartUpHeadless() {
-  if (!InitGame()) return 0;
-  // The window's creation: its placement is read but plays no part here.
-  const PlacementLimits desktop = {0, 0, 0, 0, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
-  ReadStartUpSettings(0, &desktop);
-  mainWindow = HeadlessWindow();
-  OnCreate(mainWindow);
-  ShowFirstRunNotice(mainWindow);
-  return 1;
-}
+static int StartUpHeadless() { return StartUpInWindow(HeadlessWindow()); }
 
 int SimStartUp(const SimOptions& options) {
   ClearHeadlessSettings();

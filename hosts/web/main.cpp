@@ -20,13 +20,7 @@ EMSCRIPTEN_KEEPALIVE void korvanix_setting(int section, const char* name, const 
 EMSCRIPTEN_KEEPALIVE int korvanix_start(int width, int height, double now) {
   SetTimerClock(now);
   ResizeWeb(width, height);
-  if (!InitGame()) return 0;
-  const PlacementLimits page = {0, 0, 0, 0, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
-  ReadStartUpSettings(0, &page);
-  mainWindow = WebWindow();
-  OnCreate(mainWindow);
-  ShowFirstRunNotice(mainWindow);
-  return 1;
+  return StartUpInWindow(WebWindow());
 }
 
 EMSCRIPTEN_KEEPALIVE void korvanix_resize(int width, int height) { ResizeWeb(width, height); }

@@ -14,11 +14,15 @@ var Korvanix = {
     this.image.data.set(this.view);
     ctx.putImageData(this.image, 0, 0);
   },
+  // Each tile's picture made into an image once, by its place in memory.
   tiles: {},
   tile: function (cell, pixels) {
     var ctx = this.strip.getContext("2d");
-    var image = ctx.createImageData(16, 16);
-    image.data.set(new Uint8ClampedArray(HEAPU8.buffer, pixels, 16 * 16 * 4));
+    var image = this.tiles[pixels];
+    if (!image) {
+      image = this.tiles[pixels] = ctx.createImageData(16, 16);
+      image.data.set(new Uint8ClampedArray(HEAPU8.buffer, pixels, 16 * 16 * 4));
+    }
     ctx.putImageData(image, 20 + 16 * cell, 0);
   },
   hide: function (title) {
