@@ -11,7 +11,8 @@
 #include "world/play.h"
 
 enum { CHECK_EVERY = 20, BUFFER_SIZE = 16384, FLUSH_AT = 12288, FLUSH_MS = 1000,
-       MAX_HEADER_SETTINGS = 48, OPEN_KEYS = 4 };
+       MAX_HEADER_SETTINGS = 48, OPEN_KEYS = 4,
+       CHECK_LINE_SIZE = 200 };
 
 struct Recorder {
   const RecordingSink* sink;
@@ -157,23 +158,19 @@ void RecordTickStart(int minimized) {
   }
 }
 
+// The check line of the state now, into text (room for CHECK_LINE_SIZE).
+static size_t FormatCheck(char* text) {
+  int n = snprintf(text, CHECK_LINE_SIZE,
+                   "%llu check seed %lld score %lld level %lld ship %lld %lld life %lld free %lld\n",
+                   (unsigned long long)recorder.ticks, (long long)randomSeed, (long long)score,
+                   (long long)level, (long long)ship->x, (long long)ship->y, (long long)ship->life,
+                   (long long)CountRecords(&freeList));
+  return n > 0 && n < CHECK_LINE_SIZE ? (size_t)n : 0;
+}
+
 static void RecordCheck() {
-  PutNumber((int64_t)recorder.ticks);
-  PutText(" check seed ");
-  PutNumber(randomSeed);
-  PutText(" score ");
-  PutNumber(score);
-  PutText(" level ");
-  PutNumber(level);
-  PutText(" ship ");
-  PutNumber(ship->x);
-  Put(" ", 1);
-  PutNumber(ship->y);
-  PutText(" life ");
-  PutNumber(ship->life);
-  PutText(" free ");
-  PutNumber(CountRecords(&freeList));
-  Put("\n", 1);
+  char line[CHECK_LINE_SIZE];
+  Put(line, FormatCheck(line));
   recorder.checkedAt = recorder.ticks;
   recorder.changedSinceCheck = 0;
   PushOut();
@@ -186,10 +183,13 @@ void RecordTickEnd() {
   if (recorder.ticks % CHECK_EVERY == 0) RecordCheck();
 }
 
+static int CheckIsDue() {
+  return recorder.ticks > 0 && (recorder.changedSinceCheck || recorder.checkedAt != recorder.ticks);
+}
+
 int FinishRecording() {
   if (recorder.sink) {
-    if (recorder.ticks > 0 && (recorder.changedSinceCheck || recorder.checkedAt != recorder.ticks))
-      RecordCheck();
+    if (CheckIsDue()) RecordCheck();
     PutText("end ");
     PutNumber((int64_t)recorder.ticks);
     Put("\n", 1);
@@ -197,6 +197,15 @@ int FinishRecording() {
   }
   recorder.sink = nullptr;
   return !recorder.failed;
+}
+
+size_t FormatRecordingEnd(char* text, size_t size) {
+  char lines[CHECK_LINE_SIZE + 32];
+  size_t n = CheckIsDue() ? FormatCheck(lines) : 0;
+  n += (size_t)snprintf(lines + n, sizeof lines - n, "end %llu\n", (unsigned long long)recorder.ticks);
+  if (!recorder.sink || n >= size) return 0;
+  memcpy(text, lines, n + 1);
+  return n;
 }
 
 // ---- The playback's state

@@ -36,6 +36,13 @@ void FlushRecording();
 // Returns 0 when any write failed (recording stopped at that point).
 int FinishRecording();
 
+// The lines FinishRecording would write now (the last check when one is
+// due, and the end line) into text, recording going on: for a host that
+// hands out a complete copy of the recording so far. Pushes nothing out;
+// the host flushes first. Returns their length, or 0 when not recording or
+// size is too small.
+size_t FormatRecordingEnd(char* text, size_t size);
+
 // ---- What the game's handlers record (nothing unless recording)
 
 enum RecordedKind {

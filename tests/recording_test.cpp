@@ -178,6 +178,37 @@ static std::string ShortRecording() {
   return recorded;
 }
 
+// A copy of the recording so far, completed while the recording goes on,
+// is what finishing it then writes, and replays to its end.
+TEST(Recording, ACopyCompletedMidGameIsTheFinishedRecording) {
+  for (uint64_t frames : {397u, 400u}) {
+    SimOptions options;
+    options.hasSeed = 1;
+    options.seed = 21;
+    options.frames = frames;
+    options.clientWidth = options.clientHeight = 0;
+    ResetGameState();
+    recorded.clear();
+    StartRecording(&memorySink);
+    FILE* trace = tmpfile();
+    ASSERT_EQ(RunSimulation(options, RandomScript(21, frames), trace), 0);
+    fclose(trace);
+    FlushRecording();
+    char end[300];
+    size_t n = FormatRecordingEnd(end, sizeof end);
+    ASSERT_GT(n, 0u);
+    EXPECT_EQ(FormatRecordingEnd(end, 8), 0u) << "too small a buffer";
+    std::string copy = recorded + std::string(end, n);
+    EXPECT_TRUE(RecordingActive());
+    ASSERT_TRUE(FinishRecording());
+    EXPECT_EQ(copy, recorded) << "frames " << frames;
+    EXPECT_EQ(FormatRecordingEnd(end, sizeof end), 0u) << "not recording";
+    std::string replayed;
+    EXPECT_EQ(Replay(copy, &replayed), 0) << PlaybackMessage();
+    EXPECT_EQ(PlaybackTicks(), frames);
+  }
+}
+
 TEST(Recording, AnAlteredCheckStopsTheReplayThere) {
   std::string text = ShortRecording();
   size_t at = text.find("\n60 check ");
