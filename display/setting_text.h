@@ -20,6 +20,22 @@ inline int TerminateSettingText(char* buffer, uint32_t length) {
   return 1;
 }
 
+// The reads of a value as the registry answers them, from the value's
+// stored bytes (a text with its terminator, a number as its four bytes;
+// length is the whole value's, of which at least the buffer's worth is in
+// bytes): as text into a buffer of SETTING_TEXT_SIZE, or as a number of at
+// most four bytes. Each returns 1 on success.
+inline int ReadStoredText(const uint8_t* bytes, uint32_t length, char* buffer) {
+  if (length > SETTING_TEXT_SIZE) return 0;
+  memcpy(buffer, bytes, length);
+  return TerminateSettingText(buffer, length);
+}
+inline int ReadStoredNumber(const uint8_t* bytes, uint32_t length, uint32_t* value) {
+  if (length > 4) return 0;
+  memcpy(value, bytes, length);
+  return 1;
+}
+
 // The usual string-to-long rule: leading white space, an optional sign,
 // decimal digits up to the first other character, 0 without digits, and
 // 32-bit wrap-around instead of an overflow check.

@@ -11,6 +11,8 @@
 
 enum { MESSAGE_SIZE = 160 };
 
+const char playbackTitle[] = "Korvanix - playing a recording";
+
 static const Recording* played;
 static size_t nextLine;
 static uint64_t ticksPlayed;

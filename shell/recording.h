@@ -146,3 +146,6 @@ void HoldPlaybackControls();
 // tick, and at the end the message in a notice, after which the window
 // closes.
 void PlayRecordingInWindow(GameWindow* window);
+
+// The window's title while a recording plays.
+extern const char playbackTitle[];

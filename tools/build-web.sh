@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the web tree with Debian's emscripten into build/web: for now the
-# simulator for node (build/web/korvanix-sim.js, and build/web/korvanix-sim,
-# which runs it), so that its traces can be held against the native ones.
+# Builds the web tree with Debian's emscripten into build/web: the page
+# (build/web/page: index.html, index.js, index.wasm) and the simulator for
+# node (build/web/korvanix-sim.js, and build/web/korvanix-sim, which runs
+# it), whose traces are held against the native ones.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"

@@ -2,19 +2,26 @@
 # Plays the game: installs only what is missing for it, builds it and starts
 # it on this display. By default the Linux program (SDL2); with --wine the
 # Windows program under Wine. Without a display it says so in one line and
-# how to watch the game through the headless simulator instead.
+# how to watch the game through the headless simulator instead. With --web
+# it builds the page and serves it on 127.0.0.1 (port 8180, or --port N) for
+# any browser, display or not; the page records and plays recordings itself.
 #
 # usage: tools/play.sh [--wine] [--record FILE | --play FILE]
+#        tools/play.sh --web [--port N]
 #   --record FILE  records the game into FILE; --play FILE shows a recording
 #   (/record and /play are the same, as the Windows program spells them)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-usage="usage: $0 [--wine] [--record FILE | --play FILE]"
-wine=0
+usage="usage: $0 [--wine] [--record FILE | --play FILE] | --web [--port N]"
+wine=0 web=0 port=8180
 mode="" file=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --wine) wine=1; shift ;;
+    --web) web=1; shift ;;
+    --port)
+      [ $# -ge 2 ] && [[ "$2" =~ ^[0-9]+$ ]] && [ "$2" -le 65535 ] || { echo "$usage" >&2; exit 2; }
+      port=$2; shift 2 ;;
     --record|/record|--play|/play)
       [ $# -ge 2 ] || { echo "$usage" >&2; exit 2; }
       mode=${1#--}; mode=${mode#/}; file=$(realpath -m -- "$2"); shift 2 ;;
@@ -22,10 +29,20 @@ while [ $# -gt 0 ]; do
   esac
 done
 cd "$root"
+if [ $web = 1 ] && { [ $wine = 1 ] || [ -n "$mode" ]; }; then
+  echo "$0: --web plays in the browser, which records and plays recordings from its own menu" >&2
+  exit 2
+fi
+
+if [ $web = 1 ]; then
+  tools/build-web.sh
+  echo "Korvanix is served below: open the address in a browser (Ctrl+C stops serving)."
+  exec node tools/serve-web.js build/web/page "$port"
+fi
 
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display here, so the game window cannot open; watch the game through the" \
-    "simulator instead: cmake -S . -B build/native -G Ninja && cmake --build build/native" \
+  echo "No display here, so the game window cannot open; play it in a browser with" \
+    "tools/play.sh --web, or watch the game through the simulator: cmake -S . -B build/native -G Ninja && cmake --build build/native" \
     "--target korvanix-sim && build/native/korvanix-sim --frames 200 --snapshot 200:shot.bmp"
   exit 0
 fi

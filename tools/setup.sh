@@ -7,7 +7,9 @@
 #   play: what the Linux program needs (compiler, CMake, Ninja, SDL2)
 #   wine: what the Windows program needs under Wine (its cross build, Wine)
 #   web:  what the web build needs (Debian's emscripten and node)
-#   test: everything the tests need (the default)
+#   test: everything the tests need (the default), with Debian's Chromium
+#         and, from npm, the page tests' playwright-core (tests/web, at the
+#         version its lock file pins; it never downloads a browser)
 set -euo pipefail
 
 # The Linux program; the native tests and benchmarks and the fuzzers; the
@@ -19,12 +21,16 @@ cross=(cmake ninja-build g++-mingw-w64-i686 binutils-mingw-w64-i686)
 wine=(wine wine32:i386)
 web=(cmake ninja-build emscripten nodejs)
 desktop=(xvfb xdotool x11-utils xfonts-base openbox)
+browser=(chromium)
+# npm comes with some builds of node; Debian's node has it apart.
+command -v npm >/dev/null 2>&1 || browser+=(npm)
 
 case "${1:-test}" in
   play) wanted=("${play[@]}") ;;
   wine) wanted=("${cross[@]}" "${wine[@]}") ;;
   web) wanted=("${web[@]}") ;;
-  test) wanted=("${play[@]}" "${native[@]}" "${cross[@]}" "${wine[@]}" "${web[@]}" "${desktop[@]}") ;;
+  test) wanted=("${play[@]}" "${native[@]}" "${cross[@]}" "${wine[@]}" "${web[@]}" "${desktop[@]}"
+              "${browser[@]}") ;;
   *) echo "usage: $0 [play | wine | web | test]" >&2; exit 2 ;;
 esac
 
@@ -33,14 +39,26 @@ have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok ins
 for p in "${wanted[@]}"; do
   have "$p" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-echo "setup: installing ${missing[*]}" >&2
-if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
-  $sudo dpkg --add-architecture i386
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "setup: installing ${missing[*]}" >&2
+  if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $sudo dpkg --add-architecture i386
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 fi
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+
+# The page tests' driver, once for each version of the lock file.
+if [ "${1:-test}" = test ]; then
+  tests_web=$(cd "$(dirname "${BASH_SOURCE[0]}")/../tests/web" && pwd)
+  stamp=$tests_web/node_modules/.installed-from-lock
+  if ! cmp -s "$tests_web/package-lock.json" "$stamp" 2>/dev/null; then
+    echo "setup: installing the page tests' playwright-core from npm" >&2
+    (cd "$tests_web" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund >&2)
+    cp "$tests_web/package-lock.json" "$stamp"
+  fi
+fi

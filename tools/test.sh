@@ -2,7 +2,8 @@
 # Builds everything and runs every test: the native unit and scenario tests
 # (the Linux program's among them), the same unit tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the simulator built for
-# the web under node, the Windows build, and its tests under Wine and Xvfb.
+# the web under node and the page in headless Chromium, the Windows build,
+# and its tests under Wine and Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -19,9 +20,10 @@ cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 
-echo "== web build: the simulator under node against the native one"
+echo "== web build: the simulator under node against the native one, the page in Chromium"
 tools/build-web.sh >/dev/null
 bash tests/web/sim_node.sh build/web/korvanix-sim build/native/korvanix-sim
+node tests/web/page_test.js build/web/page build/native/korvanix-sim
 
 echo "== Windows build and tests under Wine"
 tools/test-wine.sh

@@ -17,7 +17,6 @@
 
 enum { PLATFORM_CHOICE = (int32_t)0x80000000, DEFAULT_WIDTH = 640, DEFAULT_HEIGHT = 480 };
 
-static const char playbackTitle[] = "Korvanix - playing a recording";
 static FILE* recordFile;
 
 // ---- Start and end

@@ -18,7 +18,7 @@
 #include "display/palette.h"
 #include "display/status.h"
 #include "hosts/raster/raster.h"
-#include "hosts/sdl/changes.h"
+#include "hosts/raster/changes.h"
 #include "hosts/sdl/gamepad.h"
 #include "hosts/sdl/host.h"
 #include "hosts/sdl/keys.h"

@@ -166,17 +166,13 @@ static int StoredBytes(SettingsKey* key, const char* name, uint8_t* bytes, uint3
 int ReadSettingText(SettingsKey* key, const char* name, char* buffer) {
   uint8_t bytes[VALUE_BYTES];
   uint32_t length;
-  if (!StoredBytes(key, name, bytes, &length) || length > SETTING_TEXT_SIZE) return 0;
-  memcpy(buffer, bytes, length);
-  return TerminateSettingText(buffer, length);
+  return StoredBytes(key, name, bytes, &length) && ReadStoredText(bytes, length, buffer);
 }
 
 int ReadSettingNumber(SettingsKey* key, const char* name, uint32_t* value) {
   uint8_t bytes[VALUE_BYTES];
   uint32_t length;
-  if (!StoredBytes(key, name, bytes, &length) || length > 4) return 0;
-  memcpy(value, bytes, length);
-  return 1;
+  return StoredBytes(key, name, bytes, &length) && ReadStoredNumber(bytes, length, value);
 }
 
 // Sets the value's line, or adds it at the end of its section (the section

@@ -1,45 +1,134 @@
 // The page's entry: the functions page.js calls, which hand the page's
-// keys, characters, commands and clock to the game's own handlers.
+// keys, characters, commands and clock to the game's own handlers, keep
+// the recording of the game being played, and start a recording's
+// playback. Each ends by showing what the game drew.
 #include <emscripten.h>
+#include <stdio.h>
 
 #include "hosts/timers/timers.h"
 #include "hosts/web/web.h"
 #include "shell/commands.h"
+#include "shell/help.h"
+#include "shell/recording.h"
+#include "shell/settings.h"
 #include "shell/startup.h"
 #include "world/banner.h"
 #include "world/play.h"
 
+// The recording goes to the page a piece at a time, at most once a second
+// or every 20 frames, and stops short of the limit a replay takes.
+EM_JS(int, JsRecord, (const char* bytes, size_t length), {
+  return Korvanix.record(HEAPU8, bytes, length);
+});
+
+static size_t recordedBytes;
+
+static int WriteRecord(const char* bytes, size_t length) {
+  if (recordedBytes + length > RECORDING_LIMIT - RECORDING_LINE_LIMIT) return 0;
+  recordedBytes += length;
+  return JsRecord(bytes, length);
+}
+static int FlushNothing() { return 1; }
+static const RecordingSink pageSink = {WriteRecord, FlushNothing};
+
+static Recording playback;
+static char playbackError[200];
+
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void korvanix_setting(int section, const char* name, const char* text,
-                                           int isNumber, uint32_t number) {
-  LoadWebSetting(section, name, text, isNumber, number);
+// Before start-up: the game is recorded from its first line.
+EMSCRIPTEN_KEEPALIVE void korvanix_record() { StartRecording(&pageSink); }
+
+// Before start-up: the recording's text (length bytes at text) is to be
+// played. 0 when it cannot be, with the reason in korvanix_error().
+EMSCRIPTEN_KEEPALIVE int korvanix_play(const char* text, size_t length) {
+  if (!ParseRecording(text, length, &playback, playbackError, sizeof playbackError)) return 0;
+  StartPlayback(&playback);
+  return 1;
 }
+EMSCRIPTEN_KEEPALIVE const char* korvanix_error() { return playbackError; }
 
 // Start-up with the canvas's size: 1 when the game runs.
 EMSCRIPTEN_KEEPALIVE int korvanix_start(int width, int height, double now) {
   SetTimerClock(now);
   ResizeWeb(width, height);
-  return StartUpInWindow(WebWindow());
+  int started = StartUpInWindow(WebWindow());
+  PresentWeb();
+  return started;
 }
 
-EMSCRIPTEN_KEEPALIVE void korvanix_resize(int width, int height) { ResizeWeb(width, height); }
+EMSCRIPTEN_KEEPALIVE void korvanix_resize(int width, int height) {
+  ResizeWeb(width, height);
+  PresentWeb();
+}
 
 // The timers due at now; returns the milliseconds to the next one.
 EMSCRIPTEN_KEEPALIVE double korvanix_run(double now) {
   SetTimerClock(now);
-  for (int id = TakeDueTimer(); id; id = TakeDueTimer()) OnTimer(mainWindow, (uint32_t)id);
+  for (int id = TakeDueTimer(); id; id = TakeDueTimer()) {
+    if (PlaybackActive() && id == FRAME_TIMER)
+      PlayRecordingInWindow(mainWindow);
+    else
+      OnTimer(mainWindow, (uint32_t)id);
+  }
+  PresentWeb();
   return TimeToNextTimer();
 }
 
-EMSCRIPTEN_KEEPALIVE int korvanix_key(int virtualKey, int down) {
+EMSCRIPTEN_KEEPALIVE void korvanix_key(int virtualKey, int down, double now) {
+  SetTimerClock(now);  // timers a key starts count from now
   SetWebKey(virtualKey, down);
-  return down ? OnKeyDown(mainWindow, (uint32_t)virtualKey) : 0;
+  if (down) OnKeyDown(mainWindow, (uint32_t)virtualKey);
+  PresentWeb();
 }
 
-EMSCRIPTEN_KEEPALIVE int korvanix_char(int code) { return OnChar(mainWindow, (uint32_t)code); }
-EMSCRIPTEN_KEEPALIVE void korvanix_command(int id) { OnSystemCommand(mainWindow, (uint32_t)id); }
+EMSCRIPTEN_KEEPALIVE void korvanix_char(int code, double now) {
+  SetTimerClock(now);
+  OnChar(mainWindow, (uint32_t)code);
+  PresentWeb();
+}
+
+EMSCRIPTEN_KEEPALIVE void korvanix_command(int id, double now) {
+  SetTimerClock(now);
+  OnSystemCommand(mainWindow, (uint32_t)id);
+  PresentWeb();
+}
+
+EMSCRIPTEN_KEEPALIVE void korvanix_open(double now) {
+  SetTimerClock(now);
+  OnOpenRequest();
+  PresentWeb();
+}
+
 EMSCRIPTEN_KEEPALIVE void korvanix_focus(int hasFocus) { SetWebFocus(hasFocus); }
-EMSCRIPTEN_KEEPALIVE void korvanix_minimized(int minimized) { SetWebMinimized(minimized); }
-EMSCRIPTEN_KEEPALIVE void korvanix_open() { OnOpenRequest(); }
+EMSCRIPTEN_KEEPALIVE void korvanix_tab_hidden(int hidden) { SetWebTabHidden(hidden); }
+EMSCRIPTEN_KEEPALIVE int korvanix_frame_delay() { return (int)frameDelay; }
+EMSCRIPTEN_KEEPALIVE const char* korvanix_playback_title() { return playbackTitle; }
+
+// The help texts behind the About box's Help button, in their order.
+EMSCRIPTEN_KEEPALIVE int korvanix_help_count() { return HELP_TEXT_COUNT; }
+EMSCRIPTEN_KEEPALIVE const char* korvanix_help_title(int i) { return helpTexts[i].title; }
+EMSCRIPTEN_KEEPALIVE const char* korvanix_help_text(int i) { return helpTexts[i].text; }
+
+// The page is hidden or closed: the settings the Windows program writes at
+// its end, the placement left as stored (a page has none).
+EMSCRIPTEN_KEEPALIVE void korvanix_save() {
+  const ClosingWindow closing = {WINDOW_MINIMIZED, 0, 0, 0, 0};
+  SaveSettings(&closing);
+}
+
+// The end of the game: the timers stop, the recording is completed, the
+// settings are written.
+EMSCRIPTEN_KEEPALIVE void korvanix_stop() {
+  const ClosingWindow closing = {WINDOW_MINIMIZED, 0, 0, 0, 0};
+  ShutDown(mainWindow, &closing);
+}
+
+// What completes a copy of the recording so far (its last check and end
+// line), the recording going on; none when nothing is recorded.
+EMSCRIPTEN_KEEPALIVE const char* korvanix_recording_end() {
+  static char lines[300];
+  FlushRecording();
+  return FormatRecordingEnd(lines, sizeof lines) ? lines : nullptr;
+}
 }

@@ -1,135 +1,400 @@
-// The page's side of the game (hosts/web): the canvas and the status
-// strip, the keys as Windows virtual-key codes, the loop on the page's
-// clock, the dialogs, the boss screen, and the settings in local storage.
-var Korvanix = {
-  field: null, strip: null, image: null, view: null, storageKey: "korvanix-settings",
-  sections: ["Korvanix", "Keys", "Palette"],
+// The page's side of the game (hosts/web), after the game's own script in
+// index.js: the canvas and the status strip, keys as Windows virtual-key
+// codes, the loop on the page's clock, the dialogs, the boss screen, the
+// settings in local storage, and the recording of the game being played.
+//
+// With "?step" in its address the page runs no clock of its own: the
+// frames run when Korvanix.step(n) is called, so that a test sees exact
+// frames.
+"use strict";
 
-  present: function (pixels, width, height) {
-    var ctx = this.field.getContext("2d");
-    if (!this.image || this.image.width !== width || this.image.height !== height)
-      this.image = ctx.createImageData(width, height);
-    if (!this.view || this.view.buffer !== HEAPU8.buffer || this.view.byteOffset !== pixels)
-      this.view = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
-    this.image.data.set(this.view);
-    ctx.putImageData(this.image, 0, 0);
-  },
-  // Each tile's picture made into an image once, by its place in memory.
-  tiles: {},
-  tile: function (cell, pixels) {
-    var ctx = this.strip.getContext("2d");
-    var image = this.tiles[pixels];
-    if (!image) {
-      image = this.tiles[pixels] = ctx.createImageData(16, 16);
-      image.data.set(new Uint8ClampedArray(HEAPU8.buffer, pixels, 16 * 16 * 4));
+var Korvanix = {
+  game: null,              // the running game (an instance of index.js's KorvanixGame)
+  stepMode: /[?&]step\b/.test(location.search),
+  clock: 0,                // the step mode's clock
+  timer: 0,
+  field: null, fieldContext: null, strip: null, stripContext: null,
+  image: null,             // the frame's pixels in the game's memory, as an image
+  tiles: [], emblem: null, icons: [null, null],
+  recording: [], recordingOn: false,
+  storageKey: "korvanix-settings",
+  settings: {},            // what local storage holds, as read at start-up
+  settingsWritable: true,  // false when what it held could not be read: never written over
+  warned: {},
+  starts: 0,               // games started so far (a test waits for the next)
+  STRIP: 16, CELLS_FROM: 20,
+
+  now: function () { return this.stepMode ? this.clock : performance.now(); },
+
+  // ---- What the game calls (EM_JS in platform.cpp and main.cpp)
+
+  present: function (heap, pixels, width, height, x, y, w, h) {
+    var image = this.image;
+    if (!image || image.data.buffer !== heap.buffer || image.data.byteOffset !== pixels ||
+        image.width !== width || image.height !== height) {
+      image = this.image = new ImageData(
+          new Uint8ClampedArray(heap.buffer, pixels, width * height * 4), width, height);
     }
-    ctx.putImageData(image, 20 + 16 * cell, 0);
+    this.fieldContext.putImageData(image, 0, 0, x, y, w, h);
   },
-  hide: function (title) {
+
+  // A picture of the game's, copied once: a tile, the strip's emblem, or
+  // one of the tab's two icons.
+  picture: function (heap, kind, index, pixels, width, height) {
+    var image = new ImageData(new Uint8ClampedArray(heap.slice(pixels, pixels + width * height * 4)),
+                              width, height);
+    if (kind === 0) this.tiles[index] = image;
+    else if (kind === 1) this.stripContext.putImageData(this.emblem = image, 0, 0);
+    else {
+      var canvas = document.createElement("canvas");
+      canvas.width = width;
+      canvas.height = height;
+      canvas.getContext("2d").putImageData(image, 0, 0);
+      this.icons[kind - 2] = canvas.toDataURL();
+    }
+  },
+
+  tile: function (cell, index) {
+    if (this.tiles[index]) this.stripContext.putImageData(this.tiles[index], this.CELLS_FROM + 16 * cell, 0);
+  },
+
+  boss: function (on, title) {
     document.title = title;
-    document.getElementById("boss").hidden = false;
-    document.getElementById("game").hidden = true;
-    Module._korvanix_minimized(1);
+    document.getElementById("boss").hidden = !on;
+    document.getElementById("game").hidden = on;
+    this.showIcon(on ? 1 : 0);
   },
-  unhide: function (title) {
-    document.title = title;
-    document.getElementById("boss").hidden = true;
-    document.getElementById("game").hidden = false;
-    Module._korvanix_minimized(document.hidden ? 1 : 0);
+
+  showIcon: function (which) {
+    if (this.icons[which]) document.getElementById("icon").href = this.icons[which];
   },
+
   notice: function (title, text, about) {
-    var box = document.getElementById("notice");
-    document.getElementById("notice-title").textContent = title;
-    document.getElementById("notice-text").textContent = text;
-    document.getElementById("notice-help").hidden = !about;
+    var self = this;
+    if (about) {
+      this.box(title, text, ["Ok!", "Help"], function (pressed) {
+        if (pressed === "Help") self.help(0);
+      });
+    } else {
+      this.box(title, text, ["OK"], null);
+    }
+  },
+
+  // The help texts one after the other, as the Windows program shows them.
+  help: function (index) {
+    var game = this.game, self = this;
+    if (!game || index >= game._korvanix_help_count()) return;
+    this.box(game.UTF8ToString(game._korvanix_help_title(index)),
+             game.UTF8ToString(game._korvanix_help_text(index)), ["OK"],
+             function () { self.help(index + 1); });
+  },
+
+  // A dialog that does not hold the page: the game goes on behind it.
+  box: function (title, text, buttons, done) {
+    var box = document.getElementById("box").content.firstElementChild.cloneNode(true);
+    box.querySelector("h3").textContent = title;
+    box.querySelector("p").textContent = text.replace(/\r\n/g, "\n");
+    var form = box.querySelector("form");
+    buttons.forEach(function (label) {
+      var button = document.createElement("button");
+      button.value = button.textContent = label;
+      form.appendChild(button);
+    });
+    box.addEventListener("close", function () {
+      box.remove();
+      if (done) done(box.returnValue);
+    });
+    document.body.appendChild(box);
     box.show();
   },
+
+  // The settings as the registry keeps them: a text as its bytes with the
+  // terminator, a 32-bit number as its four bytes. Anything else stored
+  // under a name reads as the text it shows.
+  readSetting: function (heap, section, name, bytes, size, length) {
+    var values = this.settings[section];
+    if (!values || typeof values !== "object" || !Object.prototype.hasOwnProperty.call(values, name))
+      return 0;
+    var v = values[name];
+    var view = new DataView(heap.buffer);
+    if (typeof v === "number" && Number.isInteger(v) && v >= -0x80000000 && v <= 0xffffffff) {
+      view.setUint32(bytes, v >>> 0, true);
+      view.setUint32(length, 4, true);
+      return 1;
+    }
+    var text = typeof v === "string" ? v : JSON.stringify(v);
+    var encoded = new TextEncoder().encode(text);
+    var n = Math.min(encoded.length, size - 1);
+    heap.set(encoded.subarray(0, n), bytes);
+    heap[bytes + n] = 0;
+    view.setUint32(length, encoded.length + 1, true);
+    return 1;
+  },
+
   store: function (section, name, text, isNumber, number) {
-    var all = this.load();
-    all[section] = all[section] || {};
-    all[section][name] = isNumber ? number : text;
-    try { localStorage.setItem(this.storageKey, JSON.stringify(all)); } catch (e) {}
+    var values = this.settings[section];
+    if (!values || typeof values !== "object" || Array.isArray(values))
+      values = this.settings[section] = {};
+    values[name] = isNumber ? number >>> 0 : text;
+    if (!this.settingsWritable) return this.warn("unreadable", "the stored settings could not be read, so they are not written over");
+    try {
+      localStorage.setItem(this.storageKey, JSON.stringify(this.settings));
+    } catch (e) {
+      this.warn("full", "the settings could not be stored: " + e.message);
+    }
   },
-  load: function () {
-    try { return JSON.parse(localStorage.getItem(this.storageKey) || "{}") || {}; }
-    catch (e) { return {}; }
+
+  loadSettings: function () {
+    var text = null;
+    try { text = localStorage.getItem(this.storageKey); } catch (e) { text = null; }
+    this.settings = {};
+    this.settingsWritable = true;
+    if (text === null) return;
+    try {
+      var all = JSON.parse(text);
+      if (all && typeof all === "object" && !Array.isArray(all)) { this.settings = all; return; }
+    } catch (e) { /* below */ }
+    this.settingsWritable = false;
+    this.warn("unreadable", "the stored settings could not be read; the game plays with its defaults");
   },
-  close: function () { document.getElementById("game").hidden = true; }
-};
 
-// Keys by the position they have on the keyboard, as virtual-key codes.
-var keyCodes = {
-  Backspace: 8, Tab: 9, Enter: 13, ShiftLeft: 16, ShiftRight: 16, ControlLeft: 17,
-  ControlRight: 17, AltLeft: 18, AltRight: 18, Escape: 27, Space: 32, ArrowLeft: 37,
-  ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, Equal: 187, Minus: 189, NumpadAdd: 107,
-  NumpadSubtract: 109
-};
-for (var c = 0; c < 26; c++) keyCodes["Key" + String.fromCharCode(65 + c)] = 65 + c;
-for (var d = 0; d < 10; d++) keyCodes["Digit" + d] = 48 + d;
-for (var f = 1; f <= 12; f++) keyCodes["F" + f] = 111 + f;
+  warn: function (what, message) {
+    if (this.warned[what]) return;
+    this.warned[what] = true;
+    console.warn("korvanix: " + message);
+  },
 
-var Module = {
-  onRuntimeInitialized: function () {
-    Korvanix.field = document.getElementById("field");
-    Korvanix.strip = document.getElementById("strip");
-    var stored = Korvanix.load();
-    Korvanix.sections.forEach(function (section, index) {
-      var values = stored[section] || {};
-      Object.keys(values).forEach(function (name) {
-        var v = values[name], isNumber = typeof v === "number";
-        Module.ccall("korvanix_setting", null, ["number", "string", "string", "number", "number"],
-                     [index, name, isNumber ? "" : String(v), isNumber ? 1 : 0, isNumber ? v >>> 0 : 0]);
-      });
-    });
-    var emblem = document.getElementById("emblem");
-    korvanixLayOut();
-    if (!Module._korvanix_start(Korvanix.field.width, Korvanix.field.height, performance.now())) return;
-    korvanixLoop();
+  // Each piece of the recording as it is pushed out; the game keeps it
+  // short of what a replay takes.
+  record: function (heap, bytes, length) {
+    this.recording.push(heap.slice(bytes, bytes + length));
+    return 1;
+  },
+
+  closed: function () {
+    var self = this;
+    setTimeout(function () { self.begin(null); }, 0);
+  },
+
+  // ---- The page's side
+
+  layOut: function () {
+    var ratio = window.devicePixelRatio || 1;
+    var cssWidth = Math.max(1, document.documentElement.clientWidth);
+    var cssHeight = Math.max(1, document.documentElement.clientHeight - this.STRIP);
+    var width = Math.round(cssWidth * ratio), height = Math.round(cssHeight * ratio);
+    this.field.style.width = width / ratio + "px";
+    this.field.style.height = height / ratio + "px";
+    var stripWidth = Math.max(0, Math.floor(this.strip.getBoundingClientRect().width));
+    if (this.strip.width !== stripWidth) {
+      this.strip.width = stripWidth;
+      this.fillStrip();
+    }
+    if (this.field.width === width && this.field.height === height) return false;
+    this.field.width = width;
+    this.field.height = height;
+    return true;
+  },
+
+  fillStrip: function () {
+    this.stripContext.fillStyle = "#c0c0c0";
+    this.stripContext.fillRect(0, 0, this.strip.width, this.STRIP);
+    if (this.emblem) this.stripContext.putImageData(this.emblem, 0, 0);
+  },
+
+  resized: function () {
+    if (this.layOut() && this.game) this.game._korvanix_resize(this.field.width, this.field.height);
+  },
+
+  loop: function () {
+    var self = Korvanix;
+    if (!self.game) return;
+    var wait = self.game._korvanix_run(performance.now());
+    self.timer = setTimeout(self.loop, Math.max(1, wait));
+  },
+
+  // The step mode's frames: the clock goes on by the frame delay, and what
+  // is due then runs.
+  step: function (count) {
+    for (var i = 0; i < count && this.game; i++) {
+      this.clock += this.game._korvanix_frame_delay();
+      this.game._korvanix_run(this.clock);
+    }
+  },
+
+  // A complete copy of the recording so far.
+  recordingBlob: function () {
+    if (!this.game || !this.recordingOn) return null;
+    var end = this.game._korvanix_recording_end();
+    if (!end) return null;
+    return new Blob(this.recording.concat([this.game.UTF8ToString(end)]), {type: "text/plain"});
+  },
+
+  download: function () {
+    var blob = this.recordingBlob();
+    if (!blob) return this.box("Korvanix", "Nothing is being recorded now.", ["OK"], null);
+    var stamp = new Date().toISOString().replace(/[-:]/g, "").replace("T", "-").slice(0, 15);
+    var link = document.createElement("a");
+    link.href = URL.createObjectURL(blob);
+    link.download = "korvanix-" + stamp + ".txt";
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 1000);
+  },
+
+  // Ends the game that runs, if one does, and starts another: a recording
+  // to watch (its bytes), or a game of the player's own, recorded.
+  begin: function (playback) {
+    var self = this;
+    clearTimeout(this.timer);
+    if (this.game) {
+      this.game._korvanix_stop();
+      this.game = null;
+    }
+    this.recording = [];
+    this.recordingOn = false;
+    this.image = null;
+    this.tiles = [];
+    this.loadSettings();
+    KorvanixGame({}).then(function (game) { self.started(game, playback); });
+  },
+
+  started: function (game, playback) {
+    if (playback) {
+      var at = game._malloc(playback.length);
+      game.HEAPU8.set(playback, at);
+      var ok = game._korvanix_play(at, playback.length);
+      game._free(at);
+      if (!ok) {
+        this.box("Korvanix", "The recording cannot be played: " +
+                 game.UTF8ToString(game._korvanix_error()), ["OK"], null);
+        return this.begin(null);
+      }
+    } else {
+      game._korvanix_record();
+      this.recordingOn = true;
+    }
+    this.game = game;
+    this.layOut();
+    this.fillStrip();
+    if (!game._korvanix_start(this.field.width, this.field.height, this.now())) {
+      this.game = null;
+      return this.box("Korvanix", "The game cannot start in this browser.", ["OK"], null);
+    }
+    document.title = playback ? game.UTF8ToString(game._korvanix_playback_title()) : "Korvanix";
+    this.showIcon(0);
+    game._korvanix_focus(document.hasFocus() ? 1 : 0);
+    game._korvanix_tab_hidden(document.hidden ? 1 : 0);
+    if (!this.stepMode) this.loop();
+    this.starts++;
+  },
+
+  watch: function (file) {
+    var self = this;
+    file.arrayBuffer().then(function (buffer) { self.begin(new Uint8Array(buffer)); });
   }
 };
 
-function korvanixLayOut() {
-  var w = Math.max(16, Math.floor(window.innerWidth)), h = Math.max(32, Math.floor(window.innerHeight) - 24);
-  Korvanix.field.width = w;
-  Korvanix.field.height = h;
-  Korvanix.strip.width = w;
-  var ctx = Korvanix.strip.getContext("2d");
-  ctx.fillStyle = "#c0c0c0";
-  ctx.fillRect(0, 0, w, 16);
-}
-
-var korvanixTimer = 0;
-function korvanixLoop() {
-  var wait = Module._korvanix_run(performance.now());
-  korvanixTimer = setTimeout(korvanixLoop, Math.max(1, wait));
-}
-
-window.addEventListener("resize", function () {
-  korvanixLayOut();
-  Module._korvanix_resize(Korvanix.field.width, Korvanix.field.height);
-});
-window.addEventListener("focus", function () { Module._korvanix_focus(1); });
-window.addEventListener("blur", function () { Module._korvanix_focus(0); });
-document.addEventListener("visibilitychange", function () {
-  Module._korvanix_minimized(document.hidden || !document.getElementById("boss").hidden ? 1 : 0);
-});
-window.addEventListener("keydown", function (e) {
-  var vk = keyCodes[e.code] || 0;
-  if (e.ctrlKey && (e.code === "KeyN" || e.code === "KeyA")) {
-    Module._korvanix_command(e.code === "KeyN" ? 200 : 201);
-    e.preventDefault();
-    return;
+// Keys by their place on the keyboard, as virtual-key codes.
+var korvanixKeyCodes = {
+  Backspace: 8, Tab: 9, Enter: 13, NumpadEnter: 13, ShiftLeft: 16, ShiftRight: 16,
+  ControlLeft: 17, ControlRight: 17, AltLeft: 18, AltRight: 18, Pause: 19, CapsLock: 20,
+  Escape: 27, Space: 32, PageUp: 33, PageDown: 34, End: 35, Home: 36, ArrowLeft: 37,
+  ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, PrintScreen: 44, Insert: 45, Delete: 46,
+  MetaLeft: 91, MetaRight: 92, ContextMenu: 93, NumpadMultiply: 106, NumpadAdd: 107,
+  NumpadSubtract: 109, NumpadDecimal: 110, NumpadDivide: 111, NumLock: 144, ScrollLock: 145,
+  Semicolon: 186, Equal: 187, Comma: 188, Minus: 189, Period: 190, Slash: 191, Backquote: 192,
+  BracketLeft: 219, Backslash: 220, BracketRight: 221, Quote: 222, IntlBackslash: 226
+};
+(function () {
+  for (var c = 0; c < 26; c++) korvanixKeyCodes["Key" + String.fromCharCode(65 + c)] = 65 + c;
+  for (var d = 0; d < 10; d++) {
+    korvanixKeyCodes["Digit" + d] = 48 + d;
+    korvanixKeyCodes["Numpad" + d] = 96 + d;
   }
-  if (vk) Module._korvanix_key(vk, 1);
-  if (e.key === "Escape") Module._korvanix_char(27);
-  else if (e.key.length === 1 && !e.ctrlKey && !e.altKey) Module._korvanix_char(e.key.charCodeAt(0));
-  if (vk && vk !== 16 && vk !== 17 && vk !== 18) e.preventDefault();
-});
-window.addEventListener("keyup", function (e) {
-  var vk = keyCodes[e.code] || 0;
-  if (vk) Module._korvanix_key(vk, 0);
-});
-document.addEventListener("click", function () {
-  if (!document.getElementById("boss").hidden) Module._korvanix_open();
-  window.focus();
-});
+  for (var f = 1; f <= 12; f++) korvanixKeyCodes["F" + f] = 111 + f;
+})();
+// The characters of keys that make no text, as Windows makes them.
+var korvanixKeyChars = {Escape: 27, Tab: 9, Enter: 13, Backspace: 8};
+
+(function () {
+  var K = Korvanix;
+  K.field = document.getElementById("field");
+  K.fieldContext = K.field.getContext("2d");
+  K.strip = document.getElementById("strip");
+  K.stripContext = K.strip.getContext("2d");
+
+  // Keys meant for a dialog or the file chooser stay theirs.
+  function forTheGame(e) {
+    return K.game && !(e.target instanceof Element && e.target.closest("dialog, input"));
+  }
+
+  window.addEventListener("keydown", function (e) {
+    if (!forTheGame(e)) return;
+    var game = K.game, now = K.now();
+    var ctrl = e.ctrlKey || e.metaKey, alt = e.altKey;
+    if (ctrl && !alt && (e.code === "KeyN" || e.code === "KeyA")) {
+      e.preventDefault();
+      if (!e.repeat) game._korvanix_command(e.code === "KeyN" ? 200 : 201, now);
+      return;
+    }
+    if (alt && e.code === "Enter") {
+      e.preventDefault();
+      if (!e.repeat) {
+        if (document.fullscreenElement) document.exitFullscreen();
+        else document.documentElement.requestFullscreen().catch(function () {});
+      }
+      return;
+    }
+    var vk = korvanixKeyCodes[e.code] || 0;
+    if (vk) game._korvanix_key(vk, 1, now);
+    if (ctrl || alt) return;  // the browser's own shortcuts stay its own
+    if (korvanixKeyChars[e.key]) game._korvanix_char(korvanixKeyChars[e.key], now);
+    else if (e.key.length === 1 && e.key.charCodeAt(0) < 128) game._korvanix_char(e.key.charCodeAt(0), now);
+    if (vk && vk !== 16 && vk !== 17 && vk !== 18) e.preventDefault();
+  });
+  window.addEventListener("keyup", function (e) {
+    var vk = korvanixKeyCodes[e.code] || 0;
+    if (vk && K.game) K.game._korvanix_key(vk, 0, K.now());
+  });
+  window.addEventListener("focus", function () { if (K.game) K.game._korvanix_focus(1); });
+  window.addEventListener("blur", function () { if (K.game) K.game._korvanix_focus(0); });
+  window.addEventListener("resize", function () { K.resized(); });
+  document.addEventListener("visibilitychange", function () {
+    if (!K.game) return;
+    K.game._korvanix_tab_hidden(document.hidden ? 1 : 0);
+    if (document.hidden) K.game._korvanix_save();
+  });
+  window.addEventListener("pagehide", function () { if (K.game) K.game._korvanix_save(); });
+
+  document.getElementById("boss").addEventListener("click", function () {
+    if (K.game) K.game._korvanix_open(K.now());
+  });
+  K.field.addEventListener("mousedown", function () { window.focus(); });
+  // The menu never takes the focus from the game; a choice closes it.
+  var menu = document.getElementById("menu"), list = document.getElementById("menu-list");
+  menu.addEventListener("mousedown", function (e) { e.preventDefault(); });
+  document.getElementById("menu-button").addEventListener("click", function () {
+    list.hidden = !list.hidden;
+  });
+  list.addEventListener("click", function () { list.hidden = true; });
+  document.addEventListener("mousedown", function (e) {
+    if (!menu.contains(e.target)) list.hidden = true;
+  });
+  document.getElementById("new-game").addEventListener("click", function () {
+    if (K.game) K.game._korvanix_command(200, K.now());
+  });
+  document.getElementById("about").addEventListener("click", function () {
+    if (K.game) K.game._korvanix_command(201, K.now());
+  });
+  document.getElementById("download").addEventListener("click", function () { K.download(); });
+  var chooser = document.getElementById("watch-file");
+  document.getElementById("watch").addEventListener("click", function () { chooser.click(); });
+  chooser.addEventListener("change", function () {
+    if (chooser.files.length) K.watch(chooser.files[0]);
+    chooser.value = "";
+  });
+
+  K.begin(null);
+})();

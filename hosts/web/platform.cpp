@@ -1,12 +1,12 @@
 // The page's platform: the field drawn by the shared rasteriser and shown
-// through the palette into the canvas with one putImageData a frame; the
-// status tiles into the strip canvas when a cell changes; key state and
-// focus from the page's events; timers by id on the page's clock, run by
-// the page's loop; boss mode as the page's boss screen; notices and the
-// About box as the page's dialogs (the game runs on behind them); the
-// settings in the page's local storage. The JavaScript side is page.js.
+// through the palette into the canvas, the changed part with one
+// putImageData a frame; the status tiles into the strip when a cell
+// changes; key state and focus from the page's events; timers by id on the
+// page's clock (hosts/timers); boss mode as the page's boss screen;
+// notices and the About box as the page's dialogs, the game running on
+// behind them; the settings in the page's local storage. The JavaScript
+// side is page.js.
 #include <emscripten.h>
-#include <stdio.h>
 #include <string.h>
 
 #include <vector>
@@ -15,45 +15,56 @@
 #include "display/setting_text.h"
 #include "display/status.h"
 #include "hosts/pictures/pictures.h"
+#include "hosts/raster/changes.h"
 #include "hosts/raster/raster.h"
 #include "hosts/web/web.h"
 #include "shell/help.h"
-#include "world/play.h"
 
 struct GameWindow {
-  int minimized;
+  int boss, tabHidden, focused;
 };
 
-enum { TILE_PIXELS = 16, FIRST_TILE = 50, TILE_COUNT = 20 };
+enum { TILE_PIXELS = 16, FIRST_TILE = 50, TILE_COUNT = 20, EMBLEM = 80, APP_ICON = 10,
+       BOSS_ICON = 20, MAX_RECTS = 64, VALUE_BYTES = 256 };
 
-static GameWindow window;
+static GameWindow window = {0, 0, 1};
 static uint32_t palette[PALETTE_SIZE];  // RGBA as the canvas takes it, in memory order
-static std::vector<uint32_t> shown;     // the frame in RGBA, remade on a resize only
-static Picture tiles[TILE_COUNT];
+static std::vector<uint32_t> shown;     // the frame as shown, remade on a resize only
+static int drawn;                       // the game drew since the last present
 static uint8_t keys[256];
-static int focused = 1;
 
 GameWindow* WebWindow() { return &window; }
 
-EM_JS(void, JsPresent, (const uint32_t* pixels, int width, int height), {
-  Korvanix.present(pixels, width, height);
+EM_JS(void, JsPresent, (const uint32_t* pixels, int width, int height, int x, int y, int w,
+                        int h), {
+  Korvanix.present(HEAPU8, pixels, width, height, x, y, w, h);
 });
-EM_JS(void, JsTile, (int cell, const uint32_t* pixels), { Korvanix.tile(cell, pixels); });
-EM_JS(void, JsHide, (const char* title), { Korvanix.hide(UTF8ToString(title)); });
-EM_JS(void, JsUnhide, (const char* title), { Korvanix.unhide(UTF8ToString(title)); });
+EM_JS(void, JsPicture, (int kind, int index, const uint32_t* pixels, int width, int height), {
+  Korvanix.picture(HEAPU8, kind, index, pixels, width, height);
+});
+EM_JS(void, JsTile, (int cell, int index), { Korvanix.tile(cell, index); });
+EM_JS(void, JsBoss, (int on, const char* title), { Korvanix.boss(on, UTF8ToString(title)); });
 EM_JS(void, JsNotice, (const char* title, const char* text, int about), {
   Korvanix.notice(UTF8ToString(title), UTF8ToString(text), about);
 });
+EM_JS(int, JsReadSetting, (const char* section, const char* name, uint8_t* bytes, int size,
+                           uint32_t* length), {
+  return Korvanix.readSetting(HEAPU8, UTF8ToString(section), UTF8ToString(name), bytes, size,
+                              length);
+});
 EM_JS(void, JsStore, (const char* section, const char* name, const char* text, int isNumber,
                       uint32_t number), {
-  Korvanix.store(UTF8ToString(section), UTF8ToString(name), UTF8ToString(text), isNumber, number);
+  Korvanix.store(UTF8ToString(section), UTF8ToString(name), UTF8ToString(text), isNumber,
+                 number);
 });
-EM_JS(void, JsClose, (), { Korvanix.close(); });
+EM_JS(void, JsClose, (), { Korvanix.closed(); });
 EM_JS(uint32_t, JsNow, (), { return Date.now() >>> 0; });
 
 void ResizeWeb(int32_t width, int32_t height) {
   SetRasterSize(width, height);
-  shown.assign((size_t)RasterWidth() * (size_t)RasterHeight(), 0);
+  shown.assign((size_t)RasterWidth() * (size_t)RasterHeight(), 0xff000000u);
+  ForgetShown();
+  drawn = 1;
   InvalidateStatusLine();
 }
 
@@ -61,48 +72,81 @@ void SetWebKey(int virtualKey, int down) {
   if (virtualKey > 0 && virtualKey < 256) keys[virtualKey] = down ? 1 : 0;
 }
 void SetWebFocus(int hasFocus) {
-  focused = hasFocus;
+  window.focused = hasFocus;
   if (!hasFocus) memset(keys, 0, sizeof keys);
 }
-void SetWebMinimized(int minimized) { window.minimized = minimized; }
+void SetWebTabHidden(int hidden) { window.tabHidden = hidden; }
 
-// ---- Drawing
+// ---- Drawing: the cells that changed since the last present, through the
+// palette, then their bounds to the canvas.
 
 void GetClientSize(GameWindow*, int32_t* width, int32_t* height) {
   *width = RasterWidth();
   *height = RasterHeight();
 }
 Surface* OpenClientSurface(GameWindow*) { return RasterSurface(); }
-
-void CloseSurface(GameWindow*, Surface*) {
-  const uint8_t* indices = RasterPixels();
-  size_t n = shown.size();
-  for (size_t i = 0; i < n; i++) shown[i] = palette[indices[i] & 15];
-  if (n) JsPresent(shown.data(), RasterWidth(), RasterHeight());
-}
-
+void CloseSurface(GameWindow*, Surface*) { drawn = 1; }
 void ClearClientToBlack(GameWindow*) { ClearRaster(); }
 
-// ---- Palette and tiles
+void PresentWeb() {
+  if (!drawn || shown.empty()) return;
+  drawn = 0;
+  ChangedRect rects[MAX_RECTS];
+  int n = TakeChanges(rects, MAX_RECTS);
+  if (n == 0) return;
+  const uint8_t* indices = RasterPixels();
+  int32_t width = RasterWidth();
+  int32_t left = width, top = RasterHeight(), right = 0, bottom = 0;
+  for (int i = 0; i < n; i++) {
+    const ChangedRect& r = rects[i];
+    for (int32_t y = r.y; y < r.y + r.height; y++) {
+      size_t row = (size_t)y * (size_t)width;
+      for (int32_t x = r.x; x < r.x + r.width; x++) shown[row + x] = palette[indices[row + x] & 15];
+    }
+    if (r.x < left) left = r.x;
+    if (r.y < top) top = r.y;
+    if (r.x + r.width > right) right = r.x + r.width;
+    if (r.y + r.height > bottom) bottom = r.y + r.height;
+  }
+  JsPresent(shown.data(), width, RasterHeight(), left, top, right - left, bottom - top);
+}
+
+// ---- Palette, tiles and the page's pictures
 
 int DisplayColorCount() { return -1; }
 
+static uint32_t Rgba(uint32_t rgb, uint32_t alpha) {
+  return alpha << 24 | (rgb & 0xff) << 16 | (rgb & 0xff00) | (rgb >> 16 & 0xff);
+}
+
 int MakeGamePalette(const Rgb colors[16]) {
   for (int i = 0; i < PALETTE_SIZE; i++)
-    palette[i] = 0xff000000u | (uint32_t)colors[i].b << 16 | (uint32_t)colors[i].g << 8 |
-                 colors[i].r;
+    palette[i] = Rgba((uint32_t)colors[i].r << 16 | (uint32_t)colors[i].g << 8 | colors[i].b, 255);
+  ForgetShown();  // every cell shows anew in the new colours
+  drawn = 1;
   return 1;
 }
 
-// The tiles as RGBA in memory order, for the page.
+enum { PICTURE_TILE = 0, PICTURE_EMBLEM = 1, PICTURE_ICON = 2, PICTURE_BOSS_ICON = 3 };
+
+// A picture handed to the page once, as RGBA in memory order.
+static int GivePicture(int kind, int index, Picture* p, int icon) {
+  for (int i = 0; i < p->width * p->height; i++)
+    p->pixels[i] = Rgba(p->pixels[i], icon ? p->pixels[i] >> 24 : 255);
+  JsPicture(kind, index, p->pixels, p->width, p->height);
+  return 1;
+}
+
 int LoadTiles() {
-  for (int i = 0; i < TILE_COUNT; i++) {
-    if (!DecodePicture(FIRST_TILE + i, &tiles[i])) return 0;
-    for (int p = 0; p < tiles[i].width * tiles[i].height; p++) {
-      uint32_t c = tiles[i].pixels[p];
-      tiles[i].pixels[p] = 0xff000000u | (c & 0xff) << 16 | (c & 0xff00) | (c >> 16 & 0xff);
-    }
-  }
+  static Picture picture;
+  for (int i = 0; i < TILE_COUNT; i++)
+    if (!DecodePicture(FIRST_TILE + i, &picture) || !GivePicture(PICTURE_TILE, i, &picture, 0))
+      return 0;
+  // The strip's emblem and the tab's icons are the page's own: without them
+  // it plays all the same.
+  if (DecodePicture(EMBLEM, &picture)) GivePicture(PICTURE_EMBLEM, 0, &picture, 0);
+  if (DecodeIcon(APP_ICON, &picture)) GivePicture(PICTURE_ICON, 0, &picture, 1);
+  if (DecodeIcon(BOSS_ICON, &picture)) GivePicture(PICTURE_BOSS_ICON, 0, &picture, 1);
   return 1;
 }
 
@@ -111,22 +155,28 @@ void FreeGraphics() {}
 void DrawStatusTiles(GameWindow*, const StatusTile* cells, int count) {
   for (int i = 0; i < count; i++) {
     int index = cells[i].code - FIRST_TILE;
-    if (index >= 0 && index < TILE_COUNT) JsTile(cells[i].cell, tiles[index].pixels);
+    if (index >= 0 && index < TILE_COUNT) JsTile(cells[i].cell, index);
   }
 }
 
 // ---- Keys, timers and time
 
 int KeyIsDown(int virtualKey) { return virtualKey > 0 && virtualKey < 256 && keys[virtualKey]; }
-int GameIsActive(GameWindow*) { return focused; }
+int GameIsActive(GameWindow* w) { return w->focused; }
 
 uint32_t MillisecondTicks() { return JsNow(); }
 
 // ---- Boss mode, notices, the About box
 
-void HideGame(GameWindow*, const char* title) { JsHide(title); }
-void UnhideGame(GameWindow*, const char* title, int) { JsUnhide(title); }
-int WindowIsMinimized(GameWindow* w) { return w->minimized; }
+void HideGame(GameWindow* w, const char* title) {
+  w->boss = 1;
+  JsBoss(1, title);
+}
+void UnhideGame(GameWindow* w, const char* title, int) {
+  w->boss = 0;
+  JsBoss(0, title);
+}
+int WindowIsMinimized(GameWindow* w) { return w->boss || w->tabHidden; }
 void CloseGameWindow(GameWindow*) { JsClose(); }
 
 // The page's dialogs do not hold the page: the notice counts as read when
@@ -135,55 +185,17 @@ void ShowNotice(GameWindow*, const char* title, const char* text) { JsNotice(tit
 
 void ShowAbout(GameWindow*) {
   static char text[600];
-  FormatAboutText(text, sizeof text, "Ctrl+N: New Game   Ctrl+A: About");
+  FormatAboutText(text, sizeof text, "Ctrl+N: New Game   Ctrl+A: About   Alt+Enter: full screen");
   JsNotice("About", text, 1);
 }
 
-// ---- Settings: what the page read from local storage at start, and each
-// write handed back to it.
+// ---- Settings: the page keeps them (page.js); reads take the stored
+// bytes as the registry keeps them.
 
 struct SettingsKey {
   const char* section;
 };
 static SettingsKey sections[] = {{"Korvanix"}, {"Keys"}, {"Palette"}};
-
-enum { MAX_VALUES = 64 };
-struct StoredValue {
-  int section;
-  char name[32];
-  int isNumber;
-  uint32_t number;
-  char text[64];
-};
-static StoredValue values[MAX_VALUES];
-static int valueCount;
-
-static StoredValue* Find(int section, const char* name) {
-  for (int i = 0; i < valueCount; i++)
-    if (values[i].section == section && strcmp(values[i].name, name) == 0) return &values[i];
-  return nullptr;
-}
-
-static int SectionIndex(SettingsKey* key) { return key ? (int)(key - sections) : -1; }
-
-static StoredValue* Slot(int section, const char* name) {
-  StoredValue* v = Find(section, name);
-  if (v || valueCount == MAX_VALUES) return v;
-  v = &values[valueCount++];
-  v->section = section;
-  snprintf(v->name, sizeof v->name, "%s", name);
-  return v;
-}
-
-void LoadWebSetting(int section, const char* name, const char* text, int isNumber,
-                    uint32_t number) {
-  if (section < 0 || section > 2) return;
-  StoredValue* v = Slot(section, name);
-  if (!v) return;
-  v->isNumber = isNumber;
-  v->number = number;
-  snprintf(v->text, sizeof v->text, "%s", text);
-}
 
 SettingsKey* OpenSettingsKey(const char* subkey) {
   if (!subkey[0]) return &sections[0];
@@ -194,46 +206,26 @@ SettingsKey* OpenSettingsKey(const char* subkey) {
 
 void CloseSettingsKey(SettingsKey*) {}
 
-// As the registry reads them: a text with its terminator, a number as its
-// four bytes.
+static int StoredBytes(SettingsKey* key, const char* name, uint8_t* bytes, uint32_t* length) {
+  return key && JsReadSetting(key->section, name, bytes, VALUE_BYTES, length);
+}
+
 int ReadSettingText(SettingsKey* key, const char* name, char* buffer) {
-  StoredValue* v = key ? Find(SectionIndex(key), name) : nullptr;
-  if (!v) return 0;
-  if (v->isNumber) {
-    memcpy(buffer, &v->number, 4);
-    return TerminateSettingText(buffer, 4);
-  }
-  uint32_t length = (uint32_t)strlen(v->text) + 1;
-  if (length > SETTING_TEXT_SIZE) return 0;
-  memcpy(buffer, v->text, length);
-  return 1;
+  uint8_t bytes[VALUE_BYTES];
+  uint32_t length;
+  return StoredBytes(key, name, bytes, &length) && ReadStoredText(bytes, length, buffer);
 }
 
 int ReadSettingNumber(SettingsKey* key, const char* name, uint32_t* value) {
-  StoredValue* v = key ? Find(SectionIndex(key), name) : nullptr;
-  if (!v) return 0;
-  if (v->isNumber) {
-    *value = v->number;
-    return 1;
-  }
-  uint32_t length = (uint32_t)strlen(v->text) + 1;
-  if (length > 4) return 0;
-  memcpy(value, v->text, length);
-  return 1;
+  uint8_t bytes[VALUE_BYTES];
+  uint32_t length;
+  return StoredBytes(key, name, bytes, &length) && ReadStoredNumber(bytes, length, value);
 }
 
 void WriteSettingText(SettingsKey* key, const char* name, const char* text) {
-  StoredValue* v = key ? Slot(SectionIndex(key), name) : nullptr;
-  if (!v) return;
-  v->isNumber = 0;
-  snprintf(v->text, sizeof v->text, "%s", text);
-  JsStore(key->section, name, v->text, 0, 0);
+  if (key) JsStore(key->section, name, text, 0, 0);
 }
 
 void WriteSettingNumber(SettingsKey* key, const char* name, uint32_t value) {
-  StoredValue* v = key ? Slot(SectionIndex(key), name) : nullptr;
-  if (!v) return;
-  v->isNumber = 1;
-  v->number = value;
-  JsStore(key->section, name, "", 1, value);
+  if (key) JsStore(key->section, name, "", 1, value);
 }

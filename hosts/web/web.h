@@ -6,9 +6,16 @@
 #include "display/platform.h"
 
 GameWindow* WebWindow();
+
+// The canvas's size in pixels: the framebuffer is made anew.
 void ResizeWeb(int32_t width, int32_t height);
+
+// What the page's events tell: keys as virtual-key codes, whether the page
+// has the focus (the keys are let go when it loses it), and whether the tab
+// is hidden (the game counts as minimised then, as behind the boss screen).
 void SetWebKey(int virtualKey, int down);
 void SetWebFocus(int hasFocus);
-void SetWebMinimized(int minimized);
-void LoadWebSetting(int section, const char* name, const char* text, int isNumber,
-                    uint32_t number);
+void SetWebTabHidden(int hidden);
+
+// Shows what the game drew since the last call.
+void PresentWeb();

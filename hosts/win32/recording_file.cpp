@@ -12,8 +12,6 @@
 #include "shell/recording.h"
 #include "world/play.h"
 
-const char playbackTitle[] = "Korvanix - playing a recording";
-
 enum { PATH_SIZE = MAX_PATH * 2, NOTICE_SIZE = PATH_SIZE + 200 };
 
 static char path[PATH_SIZE];

@@ -23,6 +23,3 @@ int LoadRecordingFile();
 // RECORD_FLUSH_TIMER, which the game itself never uses).
 enum { RECORD_FLUSH_TIMER = 100, RECORD_FLUSH_MS = 1000 };
 void EndRecordingFile();
-
-// The window's title while a recording plays.
-extern const char playbackTitle[];

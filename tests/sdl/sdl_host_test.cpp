@@ -16,7 +16,7 @@
 
 #include "display/platform.h"
 #include "hosts/raster/raster.h"
-#include "hosts/sdl/changes.h"
+#include "hosts/raster/changes.h"
 #include "hosts/sdl/gamepad.h"
 #include "hosts/sdl/keys.h"
 #include "hosts/pictures/pictures.h"

@@ -1,6 +1,6 @@
-// What the software path shows of a frame: the framebuffer compared with
-// what was last shown, in cells of 32 x 32 pixels, so that only the cells
-// the game drew on or erased go to the display.
+// What a host shows of a frame: the framebuffer compared with what was
+// last shown, in cells of 32 x 32 pixels, so that only the cells the game
+// drew on or erased go to the display.
 #pragma once
 
 #include <stdint.h>

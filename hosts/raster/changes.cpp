@@ -1,6 +1,6 @@
 // Finding the changed cells of the framebuffer against a copy of what was
 // shown; the copy is made on a resize only.
-#include "hosts/sdl/changes.h"
+#include "hosts/raster/changes.h"
 
 #include <string.h>
 

@@ -1,0 +1,329 @@
+// The page end to end, in Debian's Chromium driven by playwright-core and
+// served on 127.0.0.1: the first-run notice and the settings across a
+// reload, real keys held across frames in the page's step mode, the About
+// box and its help, boss mode, the status strip's cells, the canvas against
+// the simulator's snapshot of the same frame pixel for pixel, and the
+// recording downloaded from the page replayed by korvanix-sim.
+//
+// usage: node tests/web/page_test.js PAGE_FOLDER KORVANIX_SIM
+"use strict";
+const { chromium } = require("playwright-core");
+const { spawn, spawnSync, execFileSync } = require("child_process");
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+
+const [pageFolder, simulator] = process.argv.slice(2);
+const root = path.resolve(__dirname, "../..");
+const work = fs.mkdtempSync(path.join(os.tmpdir(), "korvanix-page-"));
+let passed = 0, failed = 0;
+
+function check(name, ok, detail) {
+  if (ok) passed++;
+  else failed++;
+  console.log((ok ? "ok   " : "FAIL ") + name + (ok || detail === undefined ? "" : ": " + detail));
+}
+
+// Users' Chromium may live elsewhere than Debian's: on PATH, or as set.
+function chromiumPath() {
+  if (process.env.KORVANIX_CHROMIUM) return process.env.KORVANIX_CHROMIUM;
+  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+    const found = spawnSync("sh", ["-c", "command -v " + name], { encoding: "utf8" }).stdout.trim();
+    if (found) return found;
+  }
+  throw new Error("no Chromium on PATH (set KORVANIX_CHROMIUM)");
+}
+
+function serve() {
+  return new Promise((resolve, reject) => {
+    const server = spawn(process.execPath, [path.join(root, "tools/serve-web.js"), pageFolder, "0"]);
+    server.stdout.once("data", (data) => resolve({ server, address: data.toString().trim() }));
+    server.once("error", reject);
+  });
+}
+
+// The snapshot's pixels as RGB, top row first.
+function readBmp(file) {
+  const b = fs.readFileSync(file);
+  const offset = b.readUInt32LE(10), width = b.readInt32LE(18), height = b.readInt32LE(22);
+  const rowBytes = (width + 3) & ~3;
+  const rgb = new Uint8Array(width * height * 3);
+  for (let y = 0; y < height; y++) {
+    const row = offset + (height - 1 - y) * rowBytes;
+    for (let x = 0; x < width; x++) {
+      const entry = 54 + 4 * b[row + x];
+      const at = 3 * (y * width + x);
+      rgb[at] = b[entry + 2];
+      rgb[at + 1] = b[entry + 1];
+      rgb[at + 2] = b[entry];
+    }
+  }
+  return { width, height, rgb };
+}
+
+const FIELD = { width: 480, height: 360 }, STRIP = 16;
+
+async function openPage(context, address) {
+  const page = await context.newPage();
+  page.on("pageerror", (e) => check("no error in the page", false, e.message));
+  await page.goto(address + "?step");
+  await page.waitForFunction(() => Korvanix.starts > 0 && Korvanix.game);
+  return page;
+}
+
+const dialogs = (page) => page.$$eval("dialog.box[open]", (all) =>
+  all.map((d) => ({ title: d.querySelector("h3").textContent,
+                    buttons: [...d.querySelectorAll("button")].map((b) => b.textContent) })));
+
+// The dialogs open once the one just closed has had its say (its close
+// event comes a moment later).
+async function nextDialogs(page) {
+  await page.waitForFunction(() => document.querySelector("dialog.box[open]"), null,
+                             { timeout: 2000 }).catch(() => {});
+  return dialogs(page);
+}
+
+async function hold(page, key, frames) {
+  await page.keyboard.down(key);
+  await page.evaluate((n) => Korvanix.step(n), frames);
+  await page.keyboard.up(key);
+}
+
+const step = (page, n) => page.evaluate((count) => Korvanix.step(count), n);
+
+async function downloadRecording(page, file) {
+  await page.click("#menu-button");
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#download")]);
+  await download.saveAs(file);
+  return fs.readFileSync(file, "utf8");
+}
+
+// The tile each cell of the strip shows, by comparing its pixels with the
+// game's tiles (index + 50 is the tile's code; -1 for none).
+const stripCells = (page) => page.evaluate(() => {
+  const ctx = Korvanix.stripContext, cells = [];
+  for (let x = Korvanix.CELLS_FROM; x + 16 <= Korvanix.strip.width; x += 16) {
+    const got = ctx.getImageData(x, 0, 16, 16).data;
+    cells.push(Korvanix.tiles.findIndex((t) => t.data.every((v, i) => v === got[i])));
+  }
+  return cells.map((i) => (i < 0 ? -1 : i + 50));
+});
+
+// The cells the status line shows first: LEVEL, the level, blank, SIZE,
+// the sign and digit of the size, blank, SCORE, seven digits.
+function expectedCells(level, size, score) {
+  const digit = (d) => 54 + d;
+  const levelText = String(level).padStart(2, "0"), scoreText = String(score).padStart(7, "0");
+  return [52, digit(+levelText[0]), digit(+levelText[1]), 50, 67, size < 0 ? 68 : size > 0 ? 69 : 50,
+          digit(Math.abs(size)), 50, 65, ...[...scoreText].map((c) => digit(+c))];
+}
+
+function lastCheck(text) {
+  const lines = text.trim().split("\n").filter((l) => / check /.test(l));
+  const words = lines[lines.length - 1].split(" ");
+  return { frame: +words[0], score: +words[words.indexOf("score") + 1],
+           level: +words[words.indexOf("level") + 1] };
+}
+
+async function run() {
+  const { server, address } = await serve();
+  const root = process.getuid && process.getuid() === 0;
+  const browser = await chromium.launch({
+    executablePath: chromiumPath(),
+    args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update",
+           "--disable-sync", "--no-first-run", ...(root ? ["--no-sandbox"] : [])]
+  });
+  try {
+    const context = await browser.newContext({
+      viewport: { width: FIELD.width, height: FIELD.height + STRIP }, acceptDownloads: true
+    });
+    // Every image the page makes, counted: none a frame.
+    await context.addInitScript(() => {
+      const Made = window.ImageData;
+      window.imagesMade = 0;
+      window.ImageData = function (...args) { window.imagesMade++; return new Made(...args); };
+      window.ImageData.prototype = Made.prototype;
+    });
+
+    // ---- First start: the notice; a reload keeps its marker and the size.
+    let page = await openPage(context, address);
+    let shown = await dialogs(page);
+    check("the first-run notice shows at the first start",
+          shown.length === 1 && shown[0].title === "Korvanix License" &&
+          shown[0].buttons.join() === "OK", JSON.stringify(shown));
+    await step(page, 5);
+    await page.click("dialog.box button");
+    check("the notice closes with its button", (await dialogs(page)).length === 0);
+    await page.mouse.click(200, 200);  // the game has the keys again
+    await page.keyboard.press("Minus");
+    await step(page, 2);
+    const sizeCells = (await stripCells(page)).slice(4, 7);
+    check("the strip shows the smaller field", sizeCells.join() === "67,68,55", sizeCells.join());
+    await page.reload();
+    await page.waitForFunction(() => Korvanix.starts > 0 && Korvanix.game);
+    await step(page, 2);
+    const stored = await page.evaluate(() => localStorage.getItem("korvanix-settings"));
+    check("a reload shows no notice", (await dialogs(page)).length === 0, stored);
+    check("the field size survives the reload",
+          (await stripCells(page)).slice(4, 7).join() === "67,68,55", stored);
+    const main = (JSON.parse(stored || "{}").Korvanix) || {};
+    check("the settings are one JSON object: texts as strings, numbers as numbers",
+          main.FieldSize === "-1" && main.LicenseRead === 1, stored);
+
+    // ---- A game of real keys held across frames, with the About box, its
+    // help and boss mode in it.
+    await page.keyboard.press("Shift+Equal");  // "+"
+    const imagesAtStart = await page.evaluate(() => window.imagesMade);
+    for (let round = 0; round < 6; round++) {
+      await hold(page, "ArrowLeft", 3 + round);
+      await hold(page, "ArrowUp", 4);
+      await hold(page, "Space", 2);
+      await step(page, 6);
+    }
+    await page.keyboard.press("Control+KeyA");
+    shown = await dialogs(page);
+    check("Ctrl+A shows the About box with Ok! and Help",
+          shown.length === 1 && shown[0].title === "About" && shown[0].buttons.join() === "Ok!,Help",
+          JSON.stringify(shown));
+    await step(page, 10);  // the game goes on behind it
+    await page.click("dialog.box button[value=Help]");
+    const helps = [];
+    for (let i = 0; i < 3 && (shown = await nextDialogs(page)).length; i++) {
+      helps.push(shown[0].title);
+      await page.click("dialog.box button");
+    }
+    check("Help shows the two help texts one after the other", helps.length === 2 &&
+          helps.every((t) => t.length > 0), JSON.stringify(helps));
+    await page.mouse.click(200, 200);
+    await page.keyboard.press("Escape");
+    const boss = await page.evaluate(() => ({
+      title: document.title, boss: !document.getElementById("boss").hidden,
+      game: !document.getElementById("game").hidden, icon: document.getElementById("icon").href,
+      icons: Korvanix.icons }));
+    check("Esc shows the boss page titled Windows Help with its icon",
+          boss.title === "Windows Help" && boss.boss && !boss.game && boss.icon === boss.icons[1] &&
+          boss.icons[0] !== boss.icons[1], JSON.stringify({ ...boss, icons: undefined }).slice(0, 200));
+    await step(page, 10);  // no frames run behind the boss page
+    await page.click("#boss");
+    const back = await page.evaluate(() => ({ title: document.title,
+      game: !document.getElementById("game").hidden, icon: document.getElementById("icon").href,
+      icons: Korvanix.icons }));
+    check("a click brings the game back", back.title === "Korvanix" && back.game &&
+          back.icon === back.icons[0]);
+    await page.keyboard.press("Escape");
+    await step(page, 3);
+    await page.keyboard.press("Escape");
+    check("Esc brings it back too", await page.evaluate(() => !document.getElementById("game").hidden));
+    for (let round = 0; round < 4; round++) {
+      await hold(page, "ArrowRight", 5);
+      await hold(page, "ArrowUp", 3);
+      await hold(page, "Space", 1 + round);
+      await step(page, 4);
+    }
+    // Firing while turning, long enough to score.
+    await page.keyboard.down("Space");
+    for (let round = 0; round < 12; round++) await hold(page, "ArrowLeft", 12);
+    await page.keyboard.up("Space");
+    check("no image is made a frame", await page.evaluate(() => window.imagesMade) === imagesAtStart);
+
+    // ---- The canvas against the simulator's snapshot of the same frame,
+    // and the recording replayed. A banner timer that falls after the last
+    // frame at the same moment would draw after the snapshot: a frame more.
+    let text, last;
+    const file = path.join(work, "page.txt");
+    for (let tries = 0; tries < 5; tries++) {
+      text = await downloadRecording(page, file);
+      last = +text.trim().split("\n").pop().split(" ")[1];
+      if (!text.includes("\n" + (last + 1) + " ")) break;
+      await step(page, 1);
+    }
+    check("the recording holds the keys held", /\n\d+ hold 37\n/.test(text) &&
+          /\n\d+ hold 38\n/.test(text) && / char 27\n/.test(text) && / command 201\n/.test(text));
+    const canvas = await page.evaluate(() => Array.from(
+        Korvanix.fieldContext.getImageData(0, 0, Korvanix.field.width, Korvanix.field.height).data));
+    const shot = path.join(work, "shot.bmp");
+    const replay = spawnSync(simulator, ["--replay", file, "--client", FIELD.width + "x" + FIELD.height,
+                                         "--trace", path.join(work, "trace.txt"),
+                                         "--snapshot", last + ":" + shot], { encoding: "utf8" });
+    check("korvanix-sim replays the page's recording exactly", replay.status === 0 &&
+          replay.stderr === "", "exit " + replay.status + ": " + replay.stderr);
+    const bmp = readBmp(shot);
+    let differ = 0, lit = 0;
+    for (let i = 0; i < bmp.width * bmp.height; i++) {
+      const same = canvas[4 * i] === bmp.rgb[3 * i] && canvas[4 * i + 1] === bmp.rgb[3 * i + 1] &&
+                   canvas[4 * i + 2] === bmp.rgb[3 * i + 2];
+      if (!same) differ++;
+      if (bmp.rgb[3 * i] || bmp.rgb[3 * i + 1] || bmp.rgb[3 * i + 2]) lit++;
+    }
+    check("the canvas is the snapshot of frame " + last + " pixel for pixel",
+          bmp.width === FIELD.width && bmp.height === FIELD.height && differ === 0 && lit > 100,
+          differ + " pixels differ, " + lit + " lit");
+    const state = lastCheck(text);
+    const cells = (await stripCells(page)).slice(0, 16);
+    const expected = expectedCells(state.level, 0, state.score);
+    check("the strip's cells show level, size and score", state.score > 0 && cells.join() === expected.join(),
+          cells.join() + " against " + expected.join());
+
+    // ---- A recording watched in the page: it plays to its end, then a
+    // game of the player's own starts.
+    const starts = await page.evaluate(() => Korvanix.starts);
+    await page.click("#menu-button");
+    const [chooser] = await Promise.all([page.waitForEvent("filechooser"), page.click("#watch")]);
+    await chooser.setFiles(file);
+    await page.waitForFunction((n) => Korvanix.starts === n + 1, starts);
+    check("a loaded recording plays under its own title",
+          await page.title() === "Korvanix - playing a recording");
+    await step(page, last + 5);
+    await page.waitForFunction((n) => Korvanix.starts === n + 2, starts);
+    shown = await dialogs(page);
+    check("at its end it says so and a new game starts",
+          shown.some((d) => /^Korvanix$/.test(d.title)) && await page.title() === "Korvanix",
+          JSON.stringify(shown));
+
+    // ---- Settings that local storage cannot give back, stored from a page
+    // of the same place without the game (whose end would save over them).
+    const storeThenStart = async (text) => {
+      await page.goto(address + "not-the-game");
+      await page.evaluate((t) => localStorage.setItem("korvanix-settings", t), text);
+      await page.goto(address + "?step");
+      await page.waitForFunction(() => Korvanix.starts > 0 && Korvanix.game);
+    };
+    await storeThenStart("{not json");
+    await step(page, 3);
+    await page.evaluate(() => Korvanix.game._korvanix_save());
+    check("garbage in local storage: defaults, and it is not written over",
+          await page.evaluate(() => localStorage.getItem("korvanix-settings")) === "{not json" &&
+          (await dialogs(page)).some((d) => d.title === "Korvanix License"));
+    await storeThenStart(JSON.stringify({ Korvanix: { DrawDelay: "70", FieldSize: 3 } }));
+    check("a stored text is read as the registry's text would be",
+          await page.evaluate(() => Korvanix.game._korvanix_frame_delay()) === 70);
+    await context.close();
+
+    // ---- Crisp pixels on a dense screen: a canvas pixel is a device pixel.
+    const dense = await browser.newContext({ viewport: { width: 320, height: 256 }, deviceScaleFactor: 2 });
+    page = await dense.newPage();
+    await page.goto(address + "?step");
+    await page.waitForFunction(() => Korvanix.starts > 0 && Korvanix.game);
+    const size = await page.evaluate(() => [Korvanix.field.width, Korvanix.field.height,
+                                            Korvanix.field.getBoundingClientRect().width]);
+    check("on a dense screen the field has a pixel per device pixel",
+          size[0] === 640 && size[1] === 480 && size[2] === 320, size.join());
+    await page.setViewportSize({ width: 300, height: 216 });
+    await page.waitForFunction(() => Korvanix.field.width === 600);
+    check("a resize lays the field out again",
+          await page.evaluate(() => Korvanix.field.height) === 400);
+    await dense.close();
+  } finally {
+    await browser.close();
+    server.kill();
+  }
+}
+
+run().then(() => {
+  console.log(`page: ${passed} passed, ${failed} failed`);
+  fs.rmSync(work, { recursive: true, force: true });
+  process.exit(failed ? 1 : 0);
+}, (e) => {
+  console.log("FAIL " + (e && e.stack || e));
+  process.exit(1);
+});
