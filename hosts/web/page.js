@@ -22,6 +22,7 @@ var Korvanix = {
   settingsWritable: true,  // false when what it held could not be read: never written over
   warned: {},
   starts: 0,               // games started so far (a test waits for the next)
+  startedAt: 0,            // when the last one started, on the page's clock
   STRIP: 16, CELLS_FROM: 20,
 
   now: function () { return this.stepMode ? this.clock : performance.now(); },
@@ -286,6 +287,7 @@ var Korvanix = {
     this.showIcon(0);
     game._korvanix_focus(document.hasFocus() ? 1 : 0);
     game._korvanix_tab_hidden(document.hidden ? 1 : 0);
+    this.startedAt = performance.now();
     if (!this.stepMode) this.loop();
     this.starts++;
   },
@@ -321,7 +323,9 @@ var korvanixKeyChars = {Escape: 27, Tab: 9, Enter: 13, Backspace: 8};
 (function () {
   var K = Korvanix;
   K.field = document.getElementById("field");
-  K.fieldContext = K.field.getContext("2d");
+  // Opaque, and shown as soon as drawn: the browser composes the page
+  // for each frame at half the cost.
+  K.fieldContext = K.field.getContext("2d", { alpha: false, desynchronized: true });
   K.strip = document.getElementById("strip");
   K.stripContext = K.strip.getContext("2d");
 

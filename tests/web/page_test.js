@@ -7,8 +7,8 @@
 //
 // usage: node tests/web/page_test.js PAGE_FOLDER KORVANIX_SIM
 "use strict";
-const { chromium } = require("playwright-core");
-const { spawn, spawnSync, execFileSync } = require("child_process");
+const { launchChromium } = require("./browser");
+const { spawn, spawnSync } = require("child_process");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
@@ -22,16 +22,6 @@ function check(name, ok, detail) {
   if (ok) passed++;
   else failed++;
   console.log((ok ? "ok   " : "FAIL ") + name + (ok || detail === undefined ? "" : ": " + detail));
-}
-
-// Users' Chromium may live elsewhere than Debian's: on PATH, or as set.
-function chromiumPath() {
-  if (process.env.KORVANIX_CHROMIUM) return process.env.KORVANIX_CHROMIUM;
-  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
-    const found = spawnSync("sh", ["-c", "command -v " + name], { encoding: "utf8" }).stdout.trim();
-    if (found) return found;
-  }
-  throw new Error("no Chromium on PATH (set KORVANIX_CHROMIUM)");
 }
 
 function serve() {
@@ -127,12 +117,7 @@ function lastCheck(text) {
 
 async function run() {
   const { server, address } = await serve();
-  const root = process.getuid && process.getuid() === 0;
-  const browser = await chromium.launch({
-    executablePath: chromiumPath(),
-    args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update",
-           "--disable-sync", "--no-first-run", ...(root ? ["--no-sandbox"] : [])]
-  });
+  const browser = await launchChromium();
   try {
     const context = await browser.newContext({
       viewport: { width: FIELD.width, height: FIELD.height + STRIP }, acceptDownloads: true
