@@ -265,6 +265,27 @@ async function run() {
           shown.some((d) => /^Korvanix$/.test(d.title)) && await page.title() === "Korvanix",
           JSON.stringify(shown));
 
+    // ---- A file that is no recording: the reason, and the game plays on.
+    const before = await page.evaluate(() => Korvanix.starts);
+    await page.click("#menu-button");
+    const [badChooser] = await Promise.all([page.waitForEvent("filechooser"), page.click("#watch")]);
+    await badChooser.setFiles({ name: "bad.txt", mimeType: "text/plain",
+                                buffer: Buffer.from("korvanix-recording 1\nseed x\n") });
+    await page.waitForFunction((n) => Korvanix.starts === n + 1, before);
+    const why = await page.$$eval("dialog.box[open] p", (all) => all.map((p) => p.textContent));
+    check("a file that is no recording is refused with its line",
+          why.some((t) => /cannot be played: recording line 2/.test(t)) &&
+          await page.title() === "Korvanix", JSON.stringify(why));
+    await page.$$eval("dialog.box[open]", (all) => all.forEach((d) => d.close()));
+
+    // ---- Without step mode the page runs on its own clock.
+    await page.goto(address);
+    await page.waitForFunction(async () => {
+      const blob = Korvanix.recordingBlob();
+      return blob && / check /.test(await blob.text());
+    }, null, { timeout: 20000 }).then(() => check("the page's own clock runs the frames", true),
+                                      (e) => check("the page's own clock runs the frames", false, e.message));
+
     // ---- Settings that local storage cannot give back, stored from a page
     // of the same place without the game (whose end would save over them).
     const storeThenStart = async (text) => {
