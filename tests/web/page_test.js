@@ -243,7 +243,10 @@ async function run() {
     check("the canvas is the snapshot of frame " + last + " pixel for pixel",
           bmp.width === FIELD.width && bmp.height === FIELD.height && differ === 0 && lit > 100,
           differ + " pixels differ, " + lit + " lit");
+    // The status line is drawn as a tick begins: the next one shows the
+    // state the recording checked last.
     const state = lastCheck(text);
+    await step(page, 1);
     const cells = (await stripCells(page)).slice(0, 16);
     const expected = expectedCells(state.level, 0, state.score);
     check("the strip's cells show level, size and score", state.score > 0 && cells.join() === expected.join(),
