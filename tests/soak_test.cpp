@@ -1,6 +1,7 @@
 // Random play: the game driven by a seeded random script of held keys and
 // commands over every field size, with the world checked after every frame.
-// KORVANIX_SOAK_FRAMES and KORVANIX_SOAK_SEEDS lengthen the run.
+// KORVANIX_SOAK_FRAMES and KORVANIX_SOAK_SEEDS lengthen the run, from seed
+// KORVANIX_SOAK_FIRST_SEED on.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -34,13 +35,13 @@ static void Soak(uint64_t seed, uint64_t frames) {
   }
 }
 
+// Each seed plays on after another seed's violation, so that a long run
+// counts them all (tools/soak.sh runs disjoint ranges in parallel).
 TEST(Soak, RandomPlayKeepsTheWorldConsistent) {
+  uint64_t first = EnvOr("KORVANIX_SOAK_FIRST_SEED", 1);
   uint64_t seeds = EnvOr("KORVANIX_SOAK_SEEDS", 6);
   uint64_t frames = EnvOr("KORVANIX_SOAK_FRAMES", 8000);
-  for (uint64_t seed = 1; seed <= seeds; seed++) {
-    Soak(seed, frames);
-    if (HasFatalFailure()) return;
-  }
+  for (uint64_t seed = first; seed < first + seeds; seed++) Soak(seed, frames);
 }
 
 TEST(Soak, TheCheckFindsABrokenWorld) {
