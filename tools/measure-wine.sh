@@ -18,8 +18,9 @@
 #    back) while tests/wine/gdi_count.cpp checks every few seconds that the
 #    window answers a WM_NULL and counts the GDI objects the process holds.
 #    The soak passes when every WM_NULL was answered, boss mode came and
-#    went each time, the GDI count did not grow, and the program ended with
-#    exit code 0 when closed.
+#    went each time, the GDI count did not grow, the GDI count and the
+#    resident memory at the end are within 5 % of their values after the
+#    first minute, and the program ended with exit code 0 when closed.
 #
 # With --busy, a second CPU reading of IDLE seconds follows the first, in
 # a crowded game: level 12, fire and a turn key held.
@@ -326,8 +327,16 @@ g0=$(ticks "$game_pid"); s0=$(ticks "$server_pid"); t0=$(now)
 end=$(( $(date +%s) + soak ))
 presses=0
 RANDOM=7
+soak_start=$(date +%s)
+next_sample=$soak_start
+: >"$build/measure-rss.log"
 while [ "$(date +%s)" -lt "$end" ]; do
   kill -0 "$game_pid" 2>/dev/null || break
+  if [ "$(date +%s)" -ge "$next_sample" ]; then
+    echo "$(( $(date +%s) - soak_start )) $(awk '/VmRSS/ { print $2 }' "/proc/$game_pid/status")" \
+      >>"$build/measure-rss.log"
+    next_sample=$((next_sample + 5))
+  fi
   r=$((RANDOM % 100))
   if [ $r -lt 70 ]; then
     # Press or release one of the ship's controls.
@@ -391,15 +400,42 @@ awk '
     step = int(n / 10); if (step < 1) step = 1
     for (i = 1; i <= n; i += step) line = line sprintf(" %ds:%d", t[i], g[i])
     print line
-    printf "verdict %d %d %d\n", n, missed, (b > a) ? 1 : 0
+    # After the first minute against the end: the lowest of the samples of
+    # the minute after it, and of the last 30 s.
+    m = -1; e = -1
+    for (i = 1; i <= n; i++) {
+      if (t[i] >= 60 && t[i] < 120 && (m < 0 || g[i] < m)) m = g[i]
+      if (t[i] >= t[n] - 30 && (e < 0 || g[i] < e)) e = g[i]
+    }
+    off = (m > 0 && (e - m > m * 0.05 || m - e > m * 0.05)) ? 1 : 0
+    if (m >= 0) printf "GDI objects after the first minute %d, at the end %d: %s\n", m, e,
+                       off ? "MORE THAN 5 % APART" : "within 5 %"
+    printf "verdict %d %d %d %d\n", n, missed, (b > a) ? 1 : 0, off
   }' "$build/measure-watch.log" >"$build/measure-summary.log"
+awk '
+  { t[NR] = $1; r[NR] = $2 }
+  END {
+    if (!NR) exit
+    m = -1; e = r[NR]
+    for (i = 1; i <= NR; i++) if (t[i] >= 60 && m < 0) m = r[i]
+    if (m < 0) { printf "resident memory %d kB to %d kB\n", r[1], e; print "rss 0"; exit }
+    off = (e - m > m * 0.05 || m - e > m * 0.05) ? 1 : 0
+    printf "resident memory after the first minute %d kB, at the end %d kB (%+.1f %%): %s\n", m, e,
+           100 * (e - m) / m, off ? "MORE THAN 5 % APART" : "within 5 %"
+    print "rss " off
+  }' "$build/measure-rss.log" >"$build/measure-rss-summary.log"
+grep -v '^rss ' "$build/measure-rss-summary.log"
+read -r _ rss_off < <(grep '^rss ' "$build/measure-rss-summary.log" || echo "rss 0")
 grep -v '^verdict' "$build/measure-summary.log"
-read -r _ samples missed grew < <(grep '^verdict' "$build/measure-summary.log" || echo "verdict 0 0 0")
+read -r _ samples missed grew gdi_off < <(grep '^verdict' "$build/measure-summary.log" ||
+                                         echo "verdict 0 0 0 0")
 problems=()
 [ $alive = 1 ] || problems+=("the game ended during the soak")
 [ "$samples" -gt 0 ] || problems+=("the watcher took no samples")
 [ "$missed" = 0 ] || problems+=("$missed WM_NULL unanswered")
 [ "$grew" = 0 ] || problems+=("the GDI count grew")
+[ "$gdi_off" = 0 ] || problems+=("the GDI count moved more than 5 %")
+[ "$rss_off" = 0 ] || problems+=("the resident memory moved more than 5 %")
 [ $boss_failed = 0 ] || problems+=("boss mode failed $boss_failed times")
 
 if [ $alive = 1 ]; then
