@@ -3,7 +3,9 @@
 // and back) on its own clock, served on 127.0.0.1, recorded as every game
 // in the page is. Every 5 s it asks the page a question (how many frames
 // ran) and samples its counts: DOM nodes, event listeners, documents, the
-// JavaScript heap after a collection, and the game's memory. It passes when
+// JavaScript heap after a collection less the recording it holds (which
+// grows with the game by design, up to the 64 MiB a replay takes), and the
+// game's memory. It passes when
 // the page answered every time and its frames went on, boss mode came and
 // went each time, the counts at the end are within 5 % of their values
 // after the first minute, and korvanix-sim replays the page's recording
@@ -50,9 +52,10 @@ const random = (n) => { seed = (seed * 1103515245 + 12345) % 2147483648; return 
       await cdp.send("HeapProfiler.collectGarbage");
       const { metrics } = await cdp.send("Performance.getMetrics");
       const m = Object.fromEntries(metrics.map((x) => [x.name, x.value]));
-      const wasm = await page.evaluate(() => Korvanix.game.HEAPU8.length);
+      const [wasm, recorded] = await page.evaluate(() => [Korvanix.game.HEAPU8.length,
+          Korvanix.recording.reduce((n, piece) => n + piece.length, 0)]);
       return { t, ran, answer, nodes: m.Nodes, listeners: m.JSEventListeners, documents: m.Documents,
-               heap: m.JSHeapUsedSize, wasm };
+               heap: m.JSHeapUsedSize - recorded, recorded, wasm };
     };
     const controls = ["Tab", "ArrowLeft", "ArrowRight", "ArrowDown", "ArrowUp", "Space", "KeyS"];
     const others = ["F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
@@ -96,6 +99,8 @@ const random = (n) => { seed = (seed * 1103515245 + 12345) % 2147483648; return 
     samples.push(await sample(Math.round((Date.now() - start) / 1000)));
 
     const first = samples.find((s) => s.t >= 60) || samples[0], last = samples[samples.length - 1];
+    console.log(`the recording held in the page: ${first.recorded} bytes after the first minute, ` +
+                `${last.recorded} at the end`);
     console.log(`input events: ${presses} over ${seconds} s; frames run ${last.ran}`);
     console.log(`boss mode on and off: ${bossOk} times, failed ${bossFailed}`);
     const slowest = Math.max(...samples.map((s) => s.answer));
