@@ -4,8 +4,8 @@
 // settings in local storage, and the recording of the game being played.
 //
 // With "?step" in its address the page runs no clock of its own: the
-// frames run when Korvanix.step(n) is called, so that a test sees exact
-// frames.
+// frames run when Korvanix.step(n) is called, and the game's tick count is
+// that clock's, so that a test sees exact frames of the same game.
 "use strict";
 
 var Korvanix = {
@@ -26,6 +26,9 @@ var Korvanix = {
   STRIP: 16, CELLS_FROM: 20,
 
   now: function () { return this.stepMode ? this.clock : performance.now(); },
+  // The tick count the game takes its seed from: the wall clock, or in step
+  // mode the step clock, so that a test plays the same game every time.
+  ticks: function () { return (this.stepMode ? this.clock : Date.now()) >>> 0; },
 
   // ---- What the game calls (EM_JS in platform.cpp and main.cpp)
 

@@ -58,7 +58,7 @@ EM_JS(void, JsStore, (const char* section, const char* name, const char* text, i
                  number);
 });
 EM_JS(void, JsClose, (), { Korvanix.closed(); });
-EM_JS(uint32_t, JsNow, (), { return Date.now() >>> 0; });
+EM_JS(uint32_t, JsNow, (), { return Korvanix.ticks(); });
 
 void ResizeWeb(int32_t width, int32_t height) {
   SetRasterSize(width, height);
