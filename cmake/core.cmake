@@ -39,7 +39,12 @@ set(KORVANIX_CORE_SOURCES
 )
 list(TRANSFORM KORVANIX_CORE_SOURCES PREPEND ${KORVANIX_ROOT}/)
 
+# The version header, made from VERSION for the core and the Windows
+# resources (KORVANIX_GENERATED is its folder).
+set(KORVANIX_GENERATED ${CMAKE_BINARY_DIR}/generated)
+configure_file(${KORVANIX_ROOT}/cmake/version.h.in ${KORVANIX_GENERATED}/korvanix_version.h @ONLY)
+
 if(NOT TARGET korvanix-core)
   add_library(korvanix-core STATIC ${KORVANIX_CORE_SOURCES})
-  target_include_directories(korvanix-core PUBLIC ${KORVANIX_ROOT})
+  target_include_directories(korvanix-core PUBLIC ${KORVANIX_ROOT} ${KORVANIX_GENERATED})
 endif()

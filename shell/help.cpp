@@ -3,6 +3,7 @@
 
 #include <stdio.h>
 
+#include "korvanix_version.h"
 #include "world/play.h"
 
 // The keys and the rules of play.
@@ -28,6 +29,8 @@ static const char helpKeys[] =
     "you start over immediately and can finish off the current level (which should now "
     "be 0) before starting over at level 1 (There is no waiting around between games).\r\n"
     "\r\n"
+    // The version these features came with, not the game's current one
+    // (KORVANIX_VERSION): it stays when the version moves on.
     "New features in version 1.95: You can choose a level to play (1-12). You can also "
     "choose the size of the playing field, either compressing it, making all objects "
     "smaller, or expand it, bringing everything up close.";
@@ -65,7 +68,7 @@ const HelpText helpTexts[HELP_TEXT_COUNT] = {
 
 const char* const aboutLines[ABOUT_LINE_COUNT] = {
     "Korvanix",          "The classic game", "of rocks and raiders", "This program is freeware",
-    "Share it freely,", "but keep it whole", "Version 1.95",         "Fly safe, pilot!",
+    "Share it freely,", "but keep it whole", KORVANIX_VERSION_LINE, "Fly safe, pilot!",
 };
 
 void FormatAboutText(char* text, unsigned size, const char* extra) {

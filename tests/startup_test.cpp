@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "hosts/headless/headless.h"
 #include "hosts/headless/sim_run.h"
@@ -35,6 +38,42 @@ TEST(StartUp, FirstRunNoticeOnlyUntilItWasDismissed) {
   EXPECT_EQ(marker, 1u);
   ShowFirstRunNotice(HeadlessWindow());
   EXPECT_EQ(HeadlessNoticeCount(), before + 1);
+}
+
+// A text's paragraphs: blank lines between them, the lines of each joined
+// by spaces, "\r\n" read as "\n".
+static std::vector<std::string> Paragraphs(const std::string& text) {
+  std::vector<std::string> paragraphs;
+  std::string current;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) {
+      if (!current.empty()) paragraphs.push_back(current);
+      current.clear();
+    } else {
+      current += (current.empty() ? "" : " ") + line;
+    }
+  }
+  if (!current.empty()) paragraphs.push_back(current);
+  return paragraphs;
+}
+
+// LICENSE.txt, which every release carries, is the first-run notice: its
+// title, then each of its paragraphs but the last, which only says that the
+// notice shows once.
+TEST(StartUp, LicenseFileSaysWhatTheFirstRunNoticeSays) {
+  StartGameHeadless(0);
+  ShowFirstRunNotice(HeadlessWindow());
+  std::vector<std::string> expected = Paragraphs(HeadlessNoticeText());
+  ASSERT_GE(expected.size(), 2u) << HeadlessNoticeText();
+  expected.pop_back();
+  expected.insert(expected.begin(), HeadlessNoticeTitle());
+  std::ifstream file(std::string(KORVANIX_SOURCE_DIR) + "/LICENSE.txt");
+  ASSERT_TRUE(file) << "no LICENSE.txt at the top of the source tree";
+  std::stringstream license;
+  license << file.rdbuf();
+  EXPECT_EQ(Paragraphs(license.str()), expected);
 }
 
 // The high score and a usable placement are read; one that would put the

@@ -3,18 +3,22 @@
 # packages, and only what is missing. Safe to run again and again: when
 # everything is present it installs nothing.
 #
-# usage: tools/setup.sh [play | wine | web | test]
+# usage: tools/setup.sh [play | wine | web | test | release]
 #   play: what the Linux program needs (compiler, CMake, Ninja, SDL2)
 #   wine: what the Windows program needs under Wine (its cross build, Wine)
 #   web:  what the web build needs (Debian's emscripten and node)
 #   test: everything the tests need (the default), with Debian's Chromium
 #         and, from npm, the page tests' playwright-core (tests/web, at the
 #         version its lock file pins; it never downloads a browser)
+#   release: what tools/release.sh needs to make the downloads and to check
+#         them: the builds, Wine, Xvfb, Chromium and playwright-core as for
+#         the tests, with zip and unzip, and dpkg-dev and file for the Debian
+#         package's Depends (dpkg-shlibdeps)
 set -euo pipefail
 
 # The Linux program; the native tests and benchmarks and the fuzzers; the
 # Windows cross build and Wine to run it; the X server, window manager and
-# input tool the end-to-end tests drive the programs with.
+# input tool the end-to-end tests drive the programs with; the packers.
 play=(cmake ninja-build g++ libsdl2-dev)
 native=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
 cross=(cmake ninja-build g++-mingw-w64-i686 binutils-mingw-w64-i686)
@@ -22,6 +26,8 @@ wine=(wine wine32:i386)
 web=(cmake ninja-build emscripten nodejs)
 desktop=(xvfb xdotool x11-utils xfonts-base openbox)
 browser=(chromium)
+# Packing the downloads and unpacking them again to check them.
+release=(zip unzip dpkg-dev file)
 # npm comes with some builds of node; Debian's node has it apart.
 command -v npm >/dev/null 2>&1 || browser+=(npm)
 
@@ -31,7 +37,9 @@ case "${1:-test}" in
   web) wanted=("${web[@]}") ;;
   test) wanted=("${play[@]}" "${native[@]}" "${cross[@]}" "${wine[@]}" "${web[@]}" "${desktop[@]}"
               "${browser[@]}") ;;
-  *) echo "usage: $0 [play | wine | web | test]" >&2; exit 2 ;;
+  release) wanted=("${play[@]}" "${cross[@]}" "${wine[@]}" "${web[@]}" "${desktop[@]}"
+                 "${browser[@]}" "${release[@]}") ;;
+  *) echo "usage: $0 [play | wine | web | test | release]" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -53,7 +61,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The page tests' driver, once for each version of the lock file.
-if [ "${1:-test}" = test ]; then
+case "${1:-test}" in test | release)
   tests_web=$(cd "$(dirname "${BASH_SOURCE[0]}")/../tests/web" && pwd)
   stamp=$tests_web/node_modules/.installed-from-lock
   if ! cmp -s "$tests_web/package-lock.json" "$stamp" 2>/dev/null; then
@@ -61,4 +69,4 @@ if [ "${1:-test}" = test ]; then
     (cd "$tests_web" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund >&2)
     cp "$tests_web/package-lock.json" "$stamp"
   fi
-fi
+esac

@@ -52,8 +52,11 @@ int HeadlessWindowClosed();
 // The window as it is created: the title, shown, active, its own icon.
 void ResetHeadlessWindow(const char* title);
 
-// How many notices have been shown.
+// How many notices have been shown, and the title and text of the last one
+// ("" before any).
 int HeadlessNoticeCount();
+const char* HeadlessNoticeTitle();
+const char* HeadlessNoticeText();
 
 // Settings table: text or 32-bit values stored under a subkey ("" for the
 // main key). Start-up only.

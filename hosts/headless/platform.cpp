@@ -21,6 +21,8 @@ static uint8_t keys[256];
 static uint32_t tickBase;
 static uint64_t now;
 static int noticeCount;
+static const char* noticeTitle = "";
+static const char* noticeText = "";
 static int closed;
 
 enum { TIMER_SLOTS = 8 };
@@ -134,6 +136,12 @@ const char* HeadlessWindowTitle() { return window.title; }
 int HeadlessWindowMinimized() { return window.minimized; }
 int HeadlessBossIcon() { return window.bossIcon; }
 
-void ShowNotice(GameWindow*, const char*, const char*) { noticeCount++; }
+void ShowNotice(GameWindow*, const char* title, const char* text) {
+  noticeCount++;
+  noticeTitle = title;
+  noticeText = text;
+}
 int HeadlessNoticeCount() { return noticeCount; }
+const char* HeadlessNoticeTitle() { return noticeTitle; }
+const char* HeadlessNoticeText() { return noticeText; }
 void ShowAbout(GameWindow*) {}

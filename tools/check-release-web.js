@@ -1,0 +1,89 @@
+// The page of a release as a player meets it, for tools/check-release.sh:
+// the unpacked folder served by tools/serve-web.js and opened in headless
+// Chromium on its own clock (no step mode): every file it asks for is
+// there, the game starts, the first-run notice shows, the field is drawn,
+// and the About box names the version.
+//
+// usage: node tools/check-release-web.js FOLDER VERSION
+"use strict";
+const { launchChromium } = require("../tests/web/browser");
+const { spawn } = require("child_process");
+const path = require("path");
+
+const [folder, version] = process.argv.slice(2);
+let passed = 0, failed = 0;
+
+function check(name, ok, detail) {
+  if (ok) passed++;
+  else failed++;
+  console.log((ok ? "ok   " : "FAIL ") + name + (ok || detail === undefined ? "" : ": " + detail));
+}
+
+function serve() {
+  return new Promise((resolve, reject) => {
+    const server = spawn(process.execPath, [path.join(__dirname, "serve-web.js"), folder, "0"]);
+    server.stdout.once("data", (data) => resolve({ server, address: data.toString().trim() }));
+    server.once("error", reject);
+  });
+}
+
+// How many pixels of the field are not black.
+const litPixels = (page) => page.evaluate(() => {
+  const data = Korvanix.fieldContext.getImageData(0, 0, Korvanix.field.width, Korvanix.field.height).data;
+  let lit = 0;
+  for (let i = 0; i < data.length; i += 4) if (data[i] || data[i + 1] || data[i + 2]) lit++;
+  return lit;
+});
+
+const dialogs = (page) => page.$$eval("dialog.box[open]", (all) =>
+  all.map((d) => ({ title: d.querySelector("h3").textContent, text: d.querySelector("p").textContent })));
+
+async function run() {
+  const { server, address } = await serve();
+  const browser = await launchChromium();
+  try {
+    const page = await browser.newPage({ viewport: { width: 480, height: 376 } });
+    const missing = [], errors = [];
+    page.on("response", (r) => { if (r.status() >= 400) missing.push(r.status() + " " + r.url()); });
+    page.on("pageerror", (e) => errors.push(e.message));
+    await page.goto(address);
+    const started = await page.waitForFunction(() => Korvanix.starts > 0 && Korvanix.game, null,
+                                               { timeout: 20000 }).then(() => true, () => false);
+    check("the page starts a game", started);
+    if (!started) {
+      check("every file the page asks for is there", missing.length === 0, missing.join(", "));
+      return;
+    }
+    let shown = await dialogs(page);
+    check("the first-run notice shows", shown.length === 1 && shown[0].title === "Korvanix License",
+          JSON.stringify(shown));
+    let lit = 0;
+    for (let tries = 0; tries < 100 && (lit = await litPixels(page)) <= 100; tries++) {
+      await page.waitForTimeout(100);
+    }
+    check("the field is drawn (" + lit + " pixels lit)", lit > 100);
+    await page.click("dialog.box button");
+    await page.mouse.click(200, 200);
+    await page.keyboard.press("Control+KeyA");
+    await page.waitForFunction(() => document.querySelector("dialog.box[open]"), null,
+                               { timeout: 2000 }).catch(() => {});
+    shown = await dialogs(page);
+    const lines = shown.length ? shown[0].text.split("\n") : [];
+    check("the About box says \"Version " + version + "\"",
+          shown.length === 1 && shown[0].title === "About" && lines.includes("Version " + version),
+          JSON.stringify(shown));
+    check("every file the page asks for is there", missing.length === 0, missing.join(", "));
+    check("no error in the page", errors.length === 0, errors.join("; "));
+  } finally {
+    await browser.close();
+    server.kill();
+  }
+}
+
+run().then(() => {
+  console.log(`web: ${passed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+}, (e) => {
+  console.log("FAIL " + (e && e.stack || e));
+  process.exit(1);
+});

@@ -1,0 +1,205 @@
+#!/usr/bin/env bash
+# Checks the downloads that tools/release.sh made, each as a player gets it:
+# what it holds, then unpacked into an empty folder and started on a clean
+# system.
+#   the Windows zip: under Wine in a new prefix of its own on a private
+#     Xvfb, from the unpacked folder: the window and the first-run notice
+#     appear, and it ends with exit code 0 when told to close;
+#   the Debian package: its fields and Depends; installed with dpkg -i (as
+#     root, when no korvanix is installed already; otherwise unpacked with
+#     dpkg -x into a folder), the program started on a private Xvfb, its
+#     menu entry and icons in place, and removed again with dpkg -r;
+#   the page's zip: unpacked, served and played in headless Chromium
+#     (tools/check-release-web.js).
+# Every check is printed; the last line counts them.
+#
+# usage: tools/check-release.sh FOLDER VERSION
+set -u
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+folder=$(cd "$1" && pwd)
+version=$2
+arch=$(dpkg --print-architecture)
+cd "$root"
+. tools/wine-prefix.sh
+. tests/checks.sh
+work=$(mktemp -d)
+game=""       # the Linux program while it runs
+installed=""  # set while this script has the package installed
+cleanup() {
+  [ -n "$game" ] && kill "$game" 2>/dev/null
+  stop_wine_session
+  [ -n "$installed" ] && dpkg -r korvanix >/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# check, saying each check that passed too.
+verify() {
+  local before=$failed
+  check "$@"
+  [ "$failed" = "$before" ] && echo "ok   $1"
+}
+
+# The names in a zip, sorted, one a line.
+zip_names() { unzip -Z1 "$1" | sort; }
+# Whether every line of the files ends in CR LF.
+crlf_only() {
+  local file
+  for file; do
+    [ -s "$file" ] && ! grep -qv $'\r$' "$file" || return 1
+  done
+}
+# Whether a text says what the repository's file says, line ends aside.
+same_text() { [ -f "$2" ] && cmp -s <(tr -d '\r' <"$1") <(tr -d '\r' <"$2"); }
+# Whether a program carries the text, as UTF-16 (Windows resources) or
+# as bytes.
+has_utf16() {
+  local pattern
+  pattern=$(printf '%s' "$2" | od -An -tx1 -v | tr -d ' \n' | sed 's/../\\x&\\x00/g')
+  LC_ALL=C grep -qaP "$pattern" "$1"
+}
+has_bytes() { LC_ALL=C grep -qaF "$2" "$1"; }
+# Waits up to 30 s for a shown window whose whole title is the given one
+# (message boxes too, which xdotool's search misses).
+wait_window() {
+  local id
+  for _ in $(seq 150); do
+    for id in $(xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\":" 'index($0, " " t " ") { print $1 }'); do
+      xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && return 0
+    done
+    sleep 0.2
+  done
+  return 1
+}
+# Whether a package's Depends names the package.
+depends_on() { tr ',' '\n' <<<"$1" | sed 's/^ *//; s/[ (].*//' | grep -qx "$2"; }
+# Waits up to 20 s for a file the program's runner writes its exit code to;
+# true when that code is 0.
+exited_cleanly() {
+  for _ in $(seq 100); do
+    [ -s "$1" ] && break
+    sleep 0.2
+  done
+  [ "$(cat "$1" 2>/dev/null)" = 0 ]
+}
+# A command with its output put away.
+quietly() { "$@" >/dev/null; }
+# Whether dpkg knows nothing of a package: neither installed nor left half.
+package_absent() {
+  local status
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)
+  [ -z "$status" ] || [ "$status" = not-installed ]
+}
+# Whether a file is a PNG picture of the given size, square.
+png_of_size() { file -b "$1" | grep -q "^PNG image data, $2 x $2,"; }
+
+check_windows() {
+  local zip=$folder/Korvanix-$version-win32.zip dir=$work/win32
+  echo "-- $(basename "$zip")"
+  [ -f "$zip" ] || { check "$(basename "$zip") was made" false; return; }
+  verify "it holds Korvanix.exe, LICENSE.txt and README.txt" \
+    test "$(zip_names "$zip" | tr '\n' ' ')" = "Korvanix.exe LICENSE.txt README.txt "
+  mkdir "$dir"
+  unzip -q "$zip" -d "$dir"
+  verify "its texts have Windows line ends" crlf_only "$dir/README.txt" "$dir/LICENSE.txt"
+  verify "its LICENSE.txt is the game's licence" same_text LICENSE.txt "$dir/LICENSE.txt"
+  verify "its README.txt is the README" same_text README.md "$dir/README.txt"
+  verify "the program carries the About box's \"Version $version\"" \
+    has_utf16 "$dir/Korvanix.exe" "Version $version"
+
+  export WINEPREFIX=$work/wine-prefix WINEARCH=win32 WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  if ! start_private_display || ! ensure_wine_prefix 2>/dev/null; then
+    check "a new Wine prefix on a private Xvfb" false
+    return
+  fi
+  start_wine_server
+  (cd "$dir" && wine Korvanix.exe </dev/null >"$work/win32.log" 2>&1; echo $? >"$work/win32.exit") &
+  verify "Korvanix.exe from the unpacked folder opens its window under Wine" wait_window Korvanix
+  verify "and shows the first-run notice, as on a first start" wait_window "Korvanix License"
+  # Without /f, taskkill sends WM_CLOSE to the program's windows.
+  wine taskkill /im Korvanix.exe </dev/null >/dev/null 2>&1
+  verify "it closes when told to, with exit code 0" exited_cleanly "$work/win32.exit"
+  stop_wine_session
+  server_pid="" xvfb_pid=""
+}
+
+check_debian() {
+  local deb=$folder/korvanix_${version}_$arch.deb prefix
+  echo "-- $(basename "$deb")"
+  [ -f "$deb" ] || { check "$(basename "$deb") was made" false; return; }
+  field() { dpkg-deb -f "$deb" "$1"; }
+  verify "it is korvanix $version for $arch" \
+    test "$(field Package) $(field Version) $(field Architecture)" = "korvanix $version $arch"
+  echo "     Depends: $(field Depends)"
+  verify "it depends on SDL2" depends_on "$(field Depends)" libsdl2-2.0-0
+  verify "it depends on the C library" depends_on "$(field Depends)" libc6
+  verify "it names a maintainer ($(field Maintainer))" \
+    bash -c '[[ $1 =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]]' - "$(field Maintainer)"
+  verify "it has a short description" test -n "$(field Description | head -n 1)"
+
+  if [ "$(id -u)" = 0 ] && package_absent korvanix; then
+    installed=yes
+    verify "dpkg -i installs it" quietly dpkg -i "$deb"
+    prefix=""
+  else
+    echo "     (not root, or a korvanix is installed already: unpacked with dpkg -x)"
+    prefix=$work/deb-root
+    verify "dpkg -x unpacks it" dpkg -x "$deb" "$prefix"
+  fi
+  verify "the program is $prefix/usr/bin/korvanix" test -x "$prefix/usr/bin/korvanix"
+  verify "the program carries the About box's \"Version $version\"" \
+    has_bytes "$prefix/usr/bin/korvanix" "Version $version"
+  verify "the menu entry starts it with its icon" \
+    grep -qx 'Exec=korvanix' "$prefix/usr/share/applications/korvanix.desktop"
+  local size
+  for size in 16 32 48 128; do
+    verify "the icon is there at ${size}x$size" \
+      png_of_size "$prefix/usr/share/icons/hicolor/${size}x$size/apps/korvanix.png" "$size"
+  done
+  verify "its copyright file is the game's licence" \
+    same_text LICENSE.txt "$prefix/usr/share/doc/korvanix/copyright"
+
+  if start_private_display; then
+    mkdir -p "$work/home"
+    HOME=$work/home XDG_CONFIG_HOME=$work/home/.config "$prefix/usr/bin/korvanix" \
+      >"$work/linux.log" 2>&1 &
+    game=$!
+    verify "the program opens its window" wait_window Korvanix
+    verify "and shows the first-run notice, as on a first start" wait_window "Korvanix License"
+    kill -TERM "$game"
+    wait "$game"
+    verify "it ends with exit code 0 when told to" test $? = 0
+    game=""
+    stop_private_display
+  else
+    check "a private Xvfb" false
+  fi
+  cat "$work/linux.log"
+
+  if [ -n "$installed" ]; then
+    verify "dpkg -r removes it again" quietly dpkg -r korvanix
+    installed=""
+    verify "and what it installed is gone" eval 'package_absent korvanix && [ ! -e /usr/bin/korvanix ] &&
+      [ ! -e /usr/share/applications/korvanix.desktop ] &&
+      [ ! -e /usr/share/icons/hicolor/16x16/apps/korvanix.png ]'
+  fi
+}
+
+check_web() {
+  local zip=$folder/korvanix-web-$version.zip dir=$work/web
+  echo "-- $(basename "$zip")"
+  [ -f "$zip" ] || { check "$(basename "$zip") was made" false; return; }
+  verify "it holds the page, LICENSE.txt and README.txt" test "$(zip_names "$zip" | tr '\n' ' ')" = \
+    "LICENSE.txt README.txt index.html index.js index.wasm "
+  mkdir "$dir"
+  unzip -q "$zip" -d "$dir"
+  verify "its LICENSE.txt is the game's licence" same_text LICENSE.txt "$dir/LICENSE.txt"
+  verify "the page plays in headless Chromium" node tools/check-release-web.js "$dir" "$version"
+}
+
+check_windows
+check_debian
+check_web
+summary
