@@ -3,6 +3,8 @@
 #include "hosts/sdl/settings_file.h"
 
 #include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -12,7 +14,8 @@
 #include "display/platform.h"
 #include "display/setting_text.h"
 
-enum { MAX_LINES = 512, LINE_SIZE = 512, PATH_SIZE = 1024, VALUE_BYTES = 256 };
+enum { MAX_LINES = 512, LINE_SIZE = 512, PATH_SIZE = 1024, VALUE_BYTES = 256,
+       MAX_FILE_BYTES = MAX_LINES * LINE_SIZE };
 
 struct SettingsKey {
   const char* section;  // "Korvanix", "Keys" or "Palette"
@@ -22,7 +25,7 @@ static SettingsKey keys[] = {{"Korvanix"}, {"Keys"}, {"Palette"}};
 static char lines[MAX_LINES][LINE_SIZE];
 static int lineCount;
 static char filePath[PATH_SIZE];
-static int unreadable;  // the file exists but could not be read: never written
+static int unreadable;  // the file exists but could not be read whole: never written
 static int dirty;
 static int warnedSave;
 
@@ -41,41 +44,71 @@ static void Warn(const char* what) {
   fprintf(stderr, "korvanix: settings file %s: %s\n", filePath, what);
 }
 
+// How a line of the file was read: whole, cut at a zero byte (kept up to
+// it), or too long for the store (dropped); or the end of the file.
+enum { LINE_WHOLE, LINE_ZERO, LINE_TOO_LONG, FILE_END };
+
+// One line without its line feed into line (room for LINE_SIZE). A line
+// break of "\r\n" keeps its "\r": a line the game does not own is written
+// back as it was.
+static int ReadLine(FILE* f, char* line, size_t* bytesRead) {
+  size_t n = 0;
+  int c, result = FILE_END;
+  while ((c = getc(f)) != EOF) {
+    if (++*bytesRead > MAX_FILE_BYTES) return FILE_END;
+    if (result == FILE_END) result = LINE_WHOLE;
+    if (c == '\n') break;
+    if (result != LINE_WHOLE) continue;
+    if (c == 0) result = LINE_ZERO;
+    else if (n + 1 < LINE_SIZE) line[n++] = (char)c;
+    else result = LINE_TOO_LONG;
+  }
+  line[n] = 0;
+  return result;
+}
+
+// A line that is blank, a comment, a section or a value.
+static int IsSettingsLine(const char* line) {
+  const char* p = line + strspn(line, " \t\r");
+  return !*p || *p == '#' || *p == ';' || *p == '[' || strchr(p, '=');
+}
+
 void LoadSettingsFile(const char* path) {
   snprintf(filePath, sizeof filePath, "%s", path);
   lineCount = 0;
   unreadable = 0;
   dirty = 0;
-  FILE* f = path[0] ? fopen(path, "rb") : nullptr;
+  warnedSave = 0;
+  // Opened without waiting, so that a pipe or a device in its place is
+  // found out rather than read.
+  int fd = path[0] ? open(path, O_RDONLY | O_NONBLOCK) : -1;
+  struct stat info;
+  FILE* f = fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? fdopen(fd, "rb") : nullptr;
   if (!f) {
-    if (path[0] && errno != ENOENT && errno != ENOTDIR) {
+    int missing = fd < 0 && (errno == ENOENT || errno == ENOTDIR);
+    if (fd >= 0) close(fd);
+    if (path[0] && !missing) {
       unreadable = 1;
       Warn("cannot be read; the defaults are used and the file is left as it is");
     }
     return;
   }
   char line[LINE_SIZE];
-  int malformed = 0, tooLong = 0;
-  while (fgets(line, sizeof line, f)) {
-    size_t n = strlen(line);
-    if (n && line[n - 1] != '\n' && !feof(f)) {
-      tooLong = 1;  // the rest of the line is dropped with the line
-      int c;
-      while ((c = fgetc(f)) != EOF && c != '\n') {}
-      continue;
-    }
-    while (n && (line[n - 1] == '\n' || line[n - 1] == '\r')) line[--n] = 0;
+  int malformed = 0, partly = 0, kind;
+  size_t bytesRead = 0;
+  while ((kind = ReadLine(f, line, &bytesRead)) != FILE_END) {
+    if (kind != LINE_WHOLE) partly = 1;
+    if (kind == LINE_TOO_LONG) continue;
     if (lineCount == MAX_LINES) {
-      tooLong = 1;
+      partly = 1;
       break;
     }
-    const char* p = line + strspn(line, " \t");
-    if (*p && *p != '#' && *p != ';' && *p != '[' && !strchr(p, '=')) malformed = 1;
+    if (!IsSettingsLine(line)) malformed = 1;
     snprintf(lines[lineCount++], LINE_SIZE, "%s", line);
   }
-  if (ferror(f)) unreadable = 1;
+  if (ferror(f) || bytesRead > MAX_FILE_BYTES) partly = 1;
   fclose(f);
-  if (unreadable || tooLong) {
+  if (partly) {
     unreadable = 1;
     Warn("cannot be read whole; the defaults are used for what is missing and the file is "
          "left as it is");
@@ -132,10 +165,10 @@ void CloseSettingsKey(SettingsKey*) {
   if (dirty) Save();
 }
 
-static int HexValue(const char* text, uint32_t* number) {
-  if (strncmp(text, "dword:", 6) != 0 || strlen(text) != 14) return 0;
+static int HexValue(const char* text, size_t length, uint32_t* number) {
+  if (length != 14 || strncmp(text, "dword:", 6) != 0) return 0;
   uint32_t v = 0;
-  for (const char* p = text + 6; *p; p++) {
+  for (const char* p = text + 6; p < text + length; p++) {
     int d = *p >= '0' && *p <= '9' ? *p - '0' : *p >= 'a' && *p <= 'f' ? *p - 'a' + 10
             : *p >= 'A' && *p <= 'F' ? *p - 'A' + 10 : -1;
     if (d < 0) return 0;
@@ -150,16 +183,18 @@ static int HexValue(const char* text, uint32_t* number) {
 static int StoredBytes(SettingsKey* key, const char* name, uint8_t* bytes, uint32_t* length) {
   const char* value = nullptr;
   if (!key || FindLine(key->section, name, &value) < 0) return 0;
+  size_t n = strlen(value);
+  while (n && value[n - 1] == '\r') n--;  // the line break's
   uint32_t number;
-  if (HexValue(value, &number)) {
+  if (HexValue(value, n, &number)) {
     memcpy(bytes, &number, 4);
     *length = 4;
     return 1;
   }
-  size_t n = strlen(value) + 1;
-  if (n > VALUE_BYTES) n = VALUE_BYTES;  // far too long for any read all the same
-  memcpy(bytes, value, n);
-  *length = (uint32_t)strlen(value) + 1;
+  // Far too long for any read when cut to the bytes held here.
+  memcpy(bytes, value, n < (size_t)VALUE_BYTES ? n : (size_t)VALUE_BYTES);
+  if (n < (size_t)VALUE_BYTES) bytes[n] = 0;
+  *length = (uint32_t)n + 1;
   return 1;
 }
 
@@ -181,8 +216,10 @@ static void Store(SettingsKey* key, const char* name, const char* value) {
   if (!key) return;
   const char* old = nullptr;
   int at = FindLine(key->section, name, &old);
+  // A line that ends in "\r\n" keeps it.
+  int cr = at >= 0 && lines[at][0] && lines[at][strlen(lines[at]) - 1] == '\r';
   char line[LINE_SIZE];
-  snprintf(line, sizeof line, "%s=%s", name, value);
+  snprintf(line, sizeof line, "%s=%s%s", name, value, cr ? "\r" : "");
   if (at >= 0) {
     if (strcmp(lines[at], line) == 0) return;
     snprintf(lines[at], LINE_SIZE, "%s", line);
@@ -200,7 +237,7 @@ static void Store(SettingsKey* key, const char* name, const char* value) {
       if (strcmp(current, key->section) == 0) header = last = i;
       continue;
     }
-    if (strcmp(current, key->section) == 0 && lines[i][strspn(lines[i], " \t")]) last = i;
+    if (strcmp(current, key->section) == 0 && lines[i][strspn(lines[i], " \t\r")]) last = i;
   }
   if (last < 0) {
     if (lineCount + 2 > MAX_LINES) return;
@@ -243,25 +280,60 @@ static void MakeFolders(const char* path) {
   }
 }
 
+// Warns of the first save that fails; the file is left as it was.
+static void SaveFailed(const char* why) {
+  if (!warnedSave) {
+    char what[256];
+    snprintf(what, sizeof what, "cannot be written (%s); it is left as it was", why);
+    Warn(what);
+  }
+  warnedSave = 1;
+}
+
+// Flushes the folder that holds the file, so that the rename is on the
+// disk too.
+static void SyncFolder(const char* path) {
+  char folder[PATH_MAX];
+  snprintf(folder, sizeof folder, "%s", path);
+  char* slash = strrchr(folder, '/');
+  if (!slash) return;
+  slash[slash == folder ? 1 : 0] = 0;
+  int fd = open(folder, O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
 // A temporary file beside the settings, flushed to the disk, renamed over
 // them: a program stopped at any moment leaves the old file or the new one.
+// A file that is a link is written where it leads; one that may not be
+// written (read-only) is left alone, and a new one keeps the old one's
+// permissions.
 static void Save() {
   dirty = 0;
   if (unreadable || !filePath[0]) return;
   MakeFolders(filePath);
-  char temporary[PATH_SIZE + 32];
-  snprintf(temporary, sizeof temporary, "%s.%ld.tmp", filePath, (long)getpid());
+  char target[PATH_MAX];
+  struct stat old;
+  int exists = stat(filePath, &old) == 0;
+  if (!exists || !realpath(filePath, target)) snprintf(target, sizeof target, "%s", filePath);
+  if (exists && !S_ISREG(old.st_mode)) return SaveFailed("it is not a file");
+  if (exists && access(target, W_OK) != 0) return SaveFailed(strerror(errno));
+  char temporary[PATH_MAX + 32];
+  snprintf(temporary, sizeof temporary, "%s.%ld.tmp", target, (long)getpid());
   FILE* f = fopen(temporary, "wb");
   int ok = f != nullptr;
+  if (ok && exists) ok = fchmod(fileno(f), old.st_mode & 07777) == 0;
   for (int i = 0; ok && i < lineCount; i++) ok = fprintf(f, "%s\n", lines[i]) >= 0;
   if (f) {
     ok = ok && fflush(f) == 0 && fsync(fileno(f)) == 0;
     ok = fclose(f) == 0 && ok;
   }
-  if (ok) ok = rename(temporary, filePath) == 0;
+  if (ok) ok = rename(temporary, target) == 0;
   if (!ok) {
+    int why = errno;
     remove(temporary);
-    if (!warnedSave) Warn(strerror(errno));
-    warnedSave = 1;
+    return SaveFailed(strerror(why));
   }
+  SyncFolder(target);
 }

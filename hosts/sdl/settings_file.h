@@ -5,13 +5,18 @@
 // 32-bit number as dword:hhhhhhhh. Reads return the stored bytes as the
 // registry does; writes are saved when the key is closed, atomically (a
 // temporary file in the same folder, flushed, renamed), keeping every line
-// the game does not own. The six settings calls of the platform header.
+// the game does not own as it was, the file's permissions, and a link as a
+// link. A read-only file is never written; a save that fails warns once on
+// standard error and leaves the file as it was. The six settings calls of
+// the platform header.
 #pragma once
 
 // Reads the file (start-up only). A missing file is an empty store. One
 // that cannot be read, or has lines that are not settings, gives a
 // one-line warning on standard error; its lines are kept as they are, and
-// one that could not be read is never written over.
+// one that could not be read whole (a zero byte, a line longer than 511
+// bytes, more than 512 lines, more than 256 KiB) is never written over:
+// the values it could read are used.
 void LoadSettingsFile(const char* path);
 
 // The file's path from the environment; empty when there is no home.

@@ -1,16 +1,19 @@
 // The Linux program's own parts: the key table (every key the game reads
 // has its code, and back), the pictures it carries, and the settings file
 // (every kind of value round trip, the lines it does not own kept, a
-// malformed file, one that cannot be read, a folder that cannot be
-// written).
+// malformed file, one that cannot be read or not read whole, odd bytes and
+// line breaks kept, a read-only file or folder, missing folders, a link,
+// and saves killed at random moments).
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -291,4 +294,264 @@ TEST_F(SettingsFile, AReaderSeesTheOldFileOrTheNewOneNeverAMixture) {
   EXPECT_EQ(status, 0);
   EXPECT_GT(reads, 10);
   EXPECT_EQ(whole, reads);
+}
+
+// How often the settings file warned in what standard error caught.
+static int Warnings(const std::string& caught) {
+  int n = 0;
+  for (size_t at = 0; (at = caught.find("korvanix: settings file", at)) != std::string::npos; at++)
+    n++;
+  return n;
+}
+
+using namespace std::string_literals;
+
+// Files the store cannot hold whole: the values it can read are read, one
+// warning says so, and no save ever writes over the file.
+TEST_F(SettingsFile, AFileThatCannotBeReadWholeIsReadAsFarAsItGoesAndNeverWrittenOver) {
+  std::string binary = "FieldSize=2\n";
+  for (int i = 0; i < 4096; i++) binary += (char)((i * 7919 + i / 13) & 0xff);
+  std::string manyLines = "FieldSize=2\n";
+  for (int i = 0; i < 600; i++) manyLines += "# line " + std::to_string(i) + "\n";
+  manyLines += "WindowX=40\n";  // beyond the 512 lines the store holds
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* drawDelay;
+    const char* windowX;
+  } cases[] = {
+      {"a zero byte: the line up to it", "FieldSize=2\nDrawDelay=3\0junk\nWindowX=40\n"s, "3",
+       "40"},
+      {"a line longer than 511 bytes: dropped",
+       "FieldSize=2\nDrawDelay=" + std::string(600, '7') + "\nWindowX=40\n", "<missing>", "40"},
+      {"more than 512 lines", manyLines, "<missing>", "<missing>"},
+      {"binary bytes", binary, "<missing>", "<missing>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write(c.text);
+    testing::internal::CaptureStderr();
+    LoadSettingsFile(path.c_str());
+    std::string warning = testing::internal::GetCapturedStderr();
+    EXPECT_NE(warning.find("cannot be read whole"), std::string::npos) << warning;
+    EXPECT_EQ(Warnings(warning), 1) << warning;
+    EXPECT_EQ(Text("", "FieldSize"), "2");
+    EXPECT_EQ(Text("", "DrawDelay"), c.drawDelay);
+    EXPECT_EQ(Text("", "WindowX"), c.windowX);
+    SettingsKey* main = OpenSettingsKey("");
+    WriteSettingText(main, "FieldSize", "5");
+    WriteSettingNumber(main, "HiScore", 100);
+    CloseSettingsKey(main);
+    EXPECT_TRUE(Read() == c.text) << "the file was written over";
+  }
+}
+
+// Files that are odd but whole: read, and written back with every byte the
+// game does not own as it was.
+TEST_F(SettingsFile, OddFilesThatAreWholeKeepEveryByteTheGameDoesNotOwn) {
+  const std::string longest = "Mine=" + std::string(506, 'a');  // 511 bytes, the most a line holds
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* windowX;
+    std::string saved;  // after "FieldSize" is written as 5
+  } cases[] = {
+      {"a line of 511 bytes", "FieldSize=2\n" + longest + "\nWindowX=40\n", "40",
+       "FieldSize=5\n" + longest + "\nWindowX=40\n"},
+      {"bytes that are not UTF-8", "FieldSize=2\nMine=\xff\xfe\xc3(\n\xc0\xaf=1\nWindowX=\xe9\n",
+       "\xe9", "FieldSize=5\nMine=\xff\xfe\xc3(\n\xc0\xaf=1\nWindowX=\xe9\n"},
+      {"line breaks of CR LF", "[Korvanix]\r\nFieldSize=2\r\n\r\nWindowX=40\r\n# mine\r\n", "40",
+       "[Korvanix]\r\nFieldSize=5\r\n\r\nWindowX=40\r\n# mine\r\n"},
+      {"a last line without its line feed", "FieldSize=2\nWindowX=40", "40",
+       "FieldSize=5\nWindowX=40\n"},
+      {"cut in the middle of a number", "FieldSize=2\nWindowX=4\nHiScore=dword:0001", "4",
+       "FieldSize=5\nWindowX=4\nHiScore=dword:0001\n"},
+      {"cut in a section's name", "FieldSize=2\nWindowX=1\n[Pal", "1",
+       "FieldSize=5\nWindowX=1\n[Pal\n"},
+      {"an empty file", "", "<missing>", "[Korvanix]\nFieldSize=5\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write(c.text);
+    testing::internal::CaptureStderr();
+    LoadSettingsFile(path.c_str());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(Text("", "WindowX"), c.windowX);
+    uint32_t high = 7;
+    EXPECT_FALSE(ReadSettingNumber(OpenSettingsKey(""), "HiScore", &high));  // cut: too long
+    EXPECT_EQ(high, 7u);
+    SettingsKey* main = OpenSettingsKey("");
+    WriteSettingText(main, "FieldSize", "5");
+    CloseSettingsKey(main);
+    EXPECT_TRUE(Read() == c.saved) << Read();
+  }
+}
+
+// Runs body in a child process that permissions bind: as root, the child
+// becomes the user nobody (65534), owning the test's folder. Whether every
+// expectation in it held.
+template <typename Body>
+static bool Unprivileged(const std::string& dir, Body body) {
+  fflush(stdout);
+  pid_t child = fork();
+  if (child == 0) {
+    if (getuid() == 0) {
+      if (system(("chown -R 65534:65534 " + dir).c_str()) != 0 || setgid(65534) != 0 ||
+          setuid(65534) != 0)
+        _exit(2);
+    }
+    body();
+    fflush(stdout);
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A file or folder that may not be written: the save fails with one
+// warning, however often the game saves, and the file stays as it was.
+TEST_F(SettingsFile, AReadOnlyFileOrFolderIsLeftAsItWasWithOneWarning) {
+  const std::string old = "# mine\nFieldSize=2\n";
+  struct Case {
+    const char* what;
+    mode_t fileMode, folderMode;
+  } cases[] = {{"a read-only file", 0444, 0755}, {"a read-only folder", 0644, 0555}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write(old);
+    chmod(path.c_str(), c.fileMode);
+    chmod((dir + "/korvanix").c_str(), c.folderMode);
+    bool held = Unprivileged(dir, [&] {
+      LoadSettingsFile(path.c_str());
+      testing::internal::CaptureStderr();
+      for (int i = 0; i < 3; i++) {
+        SettingsKey* main = OpenSettingsKey("");
+        WriteSettingText(main, "FieldSize", i % 2 ? "5" : "6");
+        CloseSettingsKey(main);
+      }
+      std::string warning = testing::internal::GetCapturedStderr();
+      EXPECT_NE(warning.find("cannot be written"), std::string::npos) << warning;
+      EXPECT_EQ(Warnings(warning), 1) << warning;
+      EXPECT_EQ(Text("", "FieldSize"), "6");  // the game goes on with what it wrote last
+    });
+    EXPECT_TRUE(held) << "an expectation in the child failed";
+    EXPECT_EQ(Read(), old);
+    struct stat info;
+    EXPECT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, c.fileMode);
+    chmod((dir + "/korvanix").c_str(), 0755);
+    std::string left = dir + "/korvanix";
+    EXPECT_EQ(system(("test $(ls -A " + left + " | wc -l) = 1").c_str()), 0) << "a file left";
+  }
+}
+
+// A save makes the folders that are missing, keeps a private file private
+// and writes through a link to the file where it leads.
+TEST_F(SettingsFile, ASaveMakesItsFoldersKeepsThePermissionsAndFollowsALink) {
+  std::string deep = dir + "/a/b/korvanix/settings.ini";
+  LoadSettingsFile(deep.c_str());
+  SettingsKey* main = OpenSettingsKey("");
+  WriteSettingText(main, "FieldSize", "3");
+  CloseSettingsKey(main);
+  LoadSettingsFile(deep.c_str());
+  EXPECT_EQ(Text("", "FieldSize"), "3");
+
+  Write("FieldSize=2\n");
+  chmod(path.c_str(), 0600);
+  std::string link = dir + "/link.ini";
+  ASSERT_EQ(symlink(path.c_str(), link.c_str()), 0);
+  LoadSettingsFile(link.c_str());
+  main = OpenSettingsKey("");
+  WriteSettingText(main, "FieldSize", "4");
+  CloseSettingsKey(main);
+  struct stat info;
+  ASSERT_EQ(lstat(link.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link was replaced by a file";
+  EXPECT_EQ(Read(), "FieldSize=4\n");
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// A pipe where the file should be, or a link to one: read as no settings
+// at once (never waited on), with a warning, and never replaced.
+TEST_F(SettingsFile, APipeInPlaceOfTheFileIsNeitherWaitedOnNorReplaced) {
+  std::string pipePath = dir + "/pipe.ini", link = dir + "/link.ini";
+  ASSERT_EQ(mkfifo(pipePath.c_str(), 0644), 0);
+  ASSERT_EQ(symlink(pipePath.c_str(), link.c_str()), 0);
+  for (const std::string& p : {pipePath, link}) {
+    SCOPED_TRACE(p);
+    testing::internal::CaptureStderr();
+    LoadSettingsFile(p.c_str());
+    SettingsKey* main = OpenSettingsKey("");
+    WriteSettingText(main, "FieldSize", "1");
+    CloseSettingsKey(main);
+    std::string warning = testing::internal::GetCapturedStderr();
+    EXPECT_NE(warning.find("cannot be read"), std::string::npos) << warning;
+    EXPECT_EQ(Warnings(warning), 1) << warning;
+    struct stat info;
+    ASSERT_EQ(stat(pipePath.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    ASSERT_EQ(lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+  }
+}
+
+// Saves killed at random moments, 200 times: the file is always the old
+// one or the new one, whole, and a save that was complete is never
+// undone. Each saver goes on from the values it reads and saves them one
+// higher again and again; it says so after its first save, and is killed
+// a random moment later.
+TEST_F(SettingsFile, ASaveKilledAtAnyMomentLeavesTheOldValuesOrTheNewWhole) {
+  std::string padding;
+  for (int i = 0; i < 40; i++) padding += "# " + std::string(70, (char)('a' + i % 26)) + "\n";
+  static const char* const names[] = {"FieldSize", "WindowX", "WindowY", "WindowW", "WindowH"};
+  auto fileOf = [&](long n) {
+    std::string v = std::to_string(n), text = padding + "[Korvanix]\n";
+    for (const char* name : names) text += std::string(name) + "=" + v + "\n";
+    return text + "[Keys]\nFire=" + v + "\n";
+  };
+  Write(fileOf(0));
+  std::mt19937 random(2718);
+  long last = 0;
+  int cut = 0, whole = 0;
+  for (int round = 0; round < 200; round++) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t saver = fork();
+    if (saver == 0) {
+      LoadSettingsFile(path.c_str());
+      long n = atol(Text("", "FieldSize").c_str());
+      for (int saves = 0;; saves++) {
+        std::string v = std::to_string(++n);
+        SettingsKey* main = OpenSettingsKey("");
+        SettingsKey* keys = OpenSettingsKey("Keys");
+        for (const char* name : names) WriteSettingText(main, name, v.c_str());
+        WriteSettingText(keys, "Fire", v.c_str());
+        CloseSettingsKey(main);
+        CloseSettingsKey(keys);
+        if (saves == 0 && write(ready[1], "s", 1) != 1) _exit(1);
+      }
+    }
+    close(ready[1]);
+    char byte;
+    EXPECT_EQ(read(ready[0], &byte, 1), 1) << "the saver did not save";
+    close(ready[0]);
+    usleep((useconds_t)(random() % 3000));
+    kill(saver, SIGKILL);
+    waitpid(saver, nullptr, 0);
+    std::string text = Read();
+    testing::internal::CaptureStderr();
+    LoadSettingsFile(path.c_str());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    long n = atol(Text("", "FieldSize").c_str());
+    whole += text == fileOf(n);
+    EXPECT_GT(n, last) << "a complete save was undone";
+    last = n;
+    std::string temporary = path + "." + std::to_string(saver) + ".tmp";
+    if (remove(temporary.c_str()) == 0) cut++;
+  }
+  EXPECT_EQ(whole, 200);
+  EXPECT_GT(cut, 0) << "no kill fell inside a save";
+  printf("200 savers killed: %d inside a save, the values saved %ld times\n", cut, last);
 }

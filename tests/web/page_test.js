@@ -2,8 +2,9 @@
 // served on 127.0.0.1: the first-run notice and the settings across a
 // reload, real keys held across frames in the page's step mode, the About
 // box and its help, boss mode, the status strip's cells, the canvas against
-// the simulator's snapshot of the same frame pixel for pixel, and the
-// recording downloaded from the page replayed by korvanix-sim.
+// the simulator's snapshot of the same frame pixel for pixel, the
+// recording downloaded from the page replayed by korvanix-sim, and local
+// storage that holds garbage or is full.
 //
 // usage: node tests/web/page_test.js PAGE_FOLDER KORVANIX_SIM
 "use strict";
@@ -205,9 +206,13 @@ async function run() {
       await hold(page, "Space", 1 + round);
       await step(page, 4);
     }
-    // Firing while turning, long enough to score.
+    // Firing while turning, long enough to score: the seed is the page's
+    // time, so the asteroids are elsewhere each run, and the shots go on
+    // until the strip shows a score.
+    const scoreShown = async () => (await stripCells(page)).slice(9, 16).some((c) => c > 54 && c <= 63);
     await page.keyboard.down("Space");
-    for (let round = 0; round < 12; round++) await hold(page, "ArrowLeft", 12);
+    for (let round = 0; round < 12 || (round < 80 && !(await scoreShown())); round++)
+      await hold(page, "ArrowLeft", 12);
     await page.keyboard.up("Space");
     check("no image is made a frame", await page.evaluate(() => window.imagesMade) === imagesAtStart);
 
@@ -306,6 +311,47 @@ async function run() {
     await storeThenStart(JSON.stringify({ Korvanix: { DrawDelay: "70", FieldSize: 3 } }));
     check("a stored text is read as the registry's text would be",
           await page.evaluate(() => Korvanix.game._korvanix_frame_delay()) === 70);
+
+    // ---- Local storage that is full (a filler takes every byte left), so
+    // that the game's writes fail: it plays on, warns once, and what was
+    // stored stays as it was until there is room again.
+    const storedBefore = JSON.stringify({ Korvanix: { LicenseRead: 1, HiScore: 4321, Mine: "keep me" },
+                                          Keys: { Fire: "17" } });
+    await storeThenStart(storedBefore);
+    const warnings = [];
+    page.on("console", (m) => {
+      if (m.type() === "warning" && m.text().startsWith("korvanix:")) warnings.push(m.text());
+    });
+    const filler = await page.evaluate(() => {
+      let low = 0, high = 64 << 20;
+      while (low < high) {
+        const mid = Math.ceil((low + high) / 2);
+        try { localStorage.setItem("filler", "x".repeat(mid)); low = mid; } catch (e) { high = mid - 1; }
+      }
+      localStorage.setItem("filler", "x".repeat(low));
+      try { localStorage.setItem("one-more", "x"); return -1; } catch (e) { return e.name === "QuotaExceededError" ? low : -2; }
+    });
+    check("local storage is full", filler > 0, filler);
+    await page.evaluate(() => Korvanix.game._korvanix_save());  // "FieldSize" is new: it does not fit
+    await page.mouse.click(200, 200);
+    await page.keyboard.press("Minus");
+    await step(page, 2);
+    check("full storage: the game plays on", (await stripCells(page)).slice(4, 7).join() === "67,68,55");
+    await page.evaluate(() => Korvanix.game._korvanix_save());
+    await step(page, 1);
+    const kept = await page.evaluate(() => [localStorage.getItem("korvanix-settings"),
+                                            localStorage.getItem("filler").length]);
+    check("full storage: what was stored stays as it was", kept[0] === storedBefore && kept[1] === filler,
+          kept[0]);
+    check("full storage: one warning however often the game saves",
+          warnings.length === 1 && /^korvanix: the settings could not be stored: /.test(warnings[0]),
+          JSON.stringify(warnings));
+    await page.evaluate(() => { localStorage.removeItem("filler"); Korvanix.game._korvanix_save(); });
+    const saved = await page.evaluate(() => JSON.parse(localStorage.getItem("korvanix-settings")));
+    check("with room again the settings are stored, the earlier ones with them",
+          saved.Korvanix.FieldSize === "-1" && saved.Korvanix.HiScore === 4321 &&
+          saved.Korvanix.Mine === "keep me" && saved.Korvanix.LicenseRead === 1 && saved.Keys.Fire === "17",
+          JSON.stringify(saved));
     await context.close();
 
     // ---- Crisp pixels on a dense screen: a canvas pixel is a device pixel.
