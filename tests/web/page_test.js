@@ -206,9 +206,9 @@ async function run() {
       await hold(page, "Space", 1 + round);
       await step(page, 4);
     }
-    // Firing while turning, long enough to score: the seed is the page's
-    // time, so the asteroids are elsewhere each run, and the shots go on
-    // until the strip shows a score.
+    // Firing while turning, twelve rounds and on until the strip shows a
+    // score (step mode plays the same game each time, so the number of
+    // rounds is the same each time too).
     const scoreShown = async () => (await stripCells(page)).slice(9, 16).some((c) => c > 54 && c <= 63);
     await page.keyboard.down("Space");
     for (let round = 0; round < 12 || (round < 80 && !(await scoreShown())); round++)
