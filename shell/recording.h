@@ -100,6 +100,7 @@ struct Recording {
   std::vector<int32_t> heldKeys;
   int complete;          // 1 with its end line, 0 when cut short
   uint64_t lastLine;     // the last line replayed (a cut one's last whole line)
+  uint64_t ticks;        // the frame ticks its replay runs when every check agrees
 };
 
 enum { RECORDING_LIMIT = 64 << 20, RECORDING_LINE_LIMIT = 4096 };

@@ -198,6 +198,7 @@ int ParseRecording(const char* text, size_t length, Recording* r, char* error, s
   r->heldKeys.clear();
   r->complete = 0;
   r->lastLine = 0;
+  r->ticks = 0;
   if (length > RECORDING_LIMIT) return Fail(error, size, 0, "larger than 64 MiB");
   int version = 0, haveSeed = 0, haveHigh = 0, ended = 0;
   uint64_t line = 0, ticks = 0;
@@ -260,5 +261,6 @@ int ParseRecording(const char* text, size_t length, Recording* r, char* error, s
   if (!version) return Fail(error, size, line, notRecording);
   if (!haveSeed || !haveHigh) return Fail(error, size, line, "the header needs seed and high");
   r->complete = ended;
+  r->ticks = ticks;
   return 1;
 }

@@ -290,6 +290,34 @@ TEST(Recording, MalformedLinesAreRefusedWithTheirLineNumber) {
   EXPECT_EQ(ok.events.size(), 8u);
 }
 
+// The ticks a replay runs are known once its text is read (the simulator
+// holds its snapshots against them), cut short or not, and are the ticks
+// it then runs.
+TEST(Recording, ItsTicksAreKnownBeforeItPlays) {
+  const std::string header = "korvanix-recording 1\nseed 1\nhigh 0\n";
+  struct Case {
+    std::string text;
+    uint64_t ticks;
+  };
+  const Case cases[] = {
+      {header + "end 0\n", 0},
+      {header + "1 hold 32\n3 char 43\nend 7\n", 7},
+      {header + "1 hold 32\n5 char 43\n", 4},  // cut: the events before tick 5
+      {header + "1 hold 32\n5 check seed 1 score 0 level 1 ship 0 0 life 3 free 9\n", 5},
+      {header + "1 hold 32\n3 char 43\n9 char 43", 2},  // a last line without its line feed
+  };
+  for (const Case& c : cases) {
+    Recording recording;
+    char error[200];
+    ASSERT_TRUE(ParseRecording(c.text.data(), c.text.size(), &recording, error, sizeof error))
+        << error;
+    EXPECT_EQ(recording.ticks, c.ticks) << c.text;
+    std::string trace;
+    Replay(c.text, &trace);  // a check that differs stops it after that check's tick
+    EXPECT_EQ(PlaybackTicks(), c.ticks) << c.text;
+  }
+}
+
 // Lines that only the real window makes: Esc as a system key, the opening
 // of the minimised window, the minimised state the status line sees; and
 // the player's own keys, which do nothing while a recording plays.

@@ -1,8 +1,51 @@
-// Parsing of the simulator's options and script. Strict: every number is
-// plain decimal within its range, and anything unexpected is an error.
+// Parsing of the simulator's options and script, and the quoting of outside
+// text in its messages. Strict: every number is plain decimal within its
+// range, and anything unexpected is an error.
 #include "hosts/headless/sim_options.h"
 
 #include <string.h>
+
+#include "shell/recording.h"
+
+// ---- Quoting outside text in a message
+
+static void Escape(const char* text, size_t length, std::string* out) {
+  static const char hex[] = "0123456789ABCDEF";
+  for (size_t i = 0; i < length; i++) {
+    unsigned char c = (unsigned char)text[i];
+    if (c == '\\' || c == '\'') {
+      *out += '\\';
+      *out += (char)c;
+    } else if (c < 0x20 || c > 0x7e) {
+      *out += "\\x";
+      *out += hex[c >> 4];
+      *out += hex[c & 15];
+    } else {
+      *out += (char)c;
+    }
+  }
+}
+
+std::string QuoteText(const char* text, size_t length) {
+  std::string quoted = "'";
+  Escape(text, length < EXCERPT_BYTES ? length : EXCERPT_BYTES, &quoted);
+  if (length > EXCERPT_BYTES) quoted += "...";
+  return quoted + "'";
+}
+
+std::string QuoteText(const std::string& text) { return QuoteText(text.data(), text.size()); }
+
+std::string QuotePath(const std::string& path, const char* dashMeans) {
+  if (path == "-") return dashMeans;
+  std::string quoted = "'";
+  size_t length = path.size();
+  if (length > EXCERPT_BYTES) quoted += "...";
+  size_t from = length > EXCERPT_BYTES ? length - EXCERPT_BYTES : 0;
+  Escape(path.data() + from, length - from, &quoted);
+  return quoted + "'";
+}
+
+// ---- Numbers
 
 // A whole decimal number from start to end, at most max.
 static int ParseNumber(const char* text, size_t length, uint64_t max, uint64_t* value) {
@@ -22,12 +65,15 @@ static int ParseWhole(const char* text, uint64_t max, uint64_t* value) {
   return ParseNumber(text, strlen(text), max, value);
 }
 
+// ---- The command line
+
 static const uint64_t MAX_FRAMES = 1000000000000ULL;
 
 static int ParseClient(const char* text, SimOptions* options) {
   const char* x = strchr(text, 'x');
   uint64_t w, h;
-  if (!x || !ParseNumber(text, (size_t)(x - text), 65535, &w) || !ParseWhole(x + 1, 65535, &h))
+  if (!x || !ParseNumber(text, (size_t)(x - text), MAX_CLIENT_SIDE, &w) ||
+      !ParseWhole(x + 1, MAX_CLIENT_SIDE, &h))
     return 0;
   options->clientWidth = (int32_t)w;
   options->clientHeight = (int32_t)h;
@@ -43,7 +89,8 @@ static int ParseSnapshot(const char* text, SimOptions* options) {
   return 1;
 }
 
-// Applies one option with its value; 0 when the value is malformed.
+// Applies one option with its value; 0 when the value is malformed or out
+// of its range.
 static int ApplyOption(const std::string& name, const char* value, SimOptions* o) {
   uint64_t n;
   if (name == "--seed") {
@@ -81,16 +128,44 @@ static int ApplyOption(const std::string& name, const char* value, SimOptions* o
   return 1;
 }
 
+// Every option and what its value must be, for the message of a bad one.
+struct OptionRule {
+  const char* name;
+  const char* takes;
+};
+static const OptionRule optionRules[] = {
+    {"--seed", "a number of 0 to 4294967295"},
+    {"--frames", "a number of 0 to 1000000000000"},
+    {"--field-size", "any text"},
+    {"--frame-delay", "any text"},
+    {"--client", "WxH, each side a number of 0 to 16384"},
+    {"--script", "a file name, or - for standard input"},
+    {"--trace", "a file name, or - for standard output"},
+    {"--every", "a number of 1 to 1000000000000"},
+    {"--snapshot", "FRAME:FILE, FRAME a number of 0 to 1000000000000"},
+    {"--record", "a file name"},
+    {"--replay", "a file name, or - for standard input"},
+};
+
+int CheckSnapshotFrames(const SimOptions& options, uint64_t frames, const char* whose,
+                        std::string* error) {
+  for (const SimSnapshot& s : options.snapshots) {
+    if (s.frame <= frames) continue;
+    *error = "option --snapshot: frame " + std::to_string(s.frame) + " lies beyond " + whose +
+             " " + std::to_string(frames) + " frames";
+    return 0;
+  }
+  return 1;
+}
+
 int ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std::string* error) {
-  static const char* const known[] = {"--seed",   "--frames", "--field-size", "--frame-delay",
-                                      "--client", "--script", "--trace",      "--every",
-                                      "--snapshot", "--record", "--replay"};
   for (int i = 1; i < argc; i++) {
     std::string name = argv[i];
-    int isKnown = 0;
-    for (const char* k : known) isKnown |= name == k;
-    if (!isKnown) {
-      *error = "unknown option " + name;
+    const OptionRule* rule = nullptr;
+    for (const OptionRule& r : optionRules)
+      if (name == r.name) rule = &r;
+    if (!rule) {
+      *error = "unknown option " + QuoteText(name);
       return 0;
     }
     if (i + 1 >= argc) {
@@ -99,7 +174,8 @@ int ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std:
     }
     const char* value = argv[++i];
     if (!ApplyOption(name, value, options)) {
-      *error = "option " + name + ": malformed value '" + value + "'";
+      *error = "option " + name + ": bad value " + QuoteText(value, strlen(value)) + " (" +
+               rule->takes + ")";
       return 0;
     }
   }
@@ -111,8 +187,10 @@ int ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std:
              "--frame-delay, --script or --record";
     return 0;
   }
-  return 1;
+  return !o.replayPath.empty() || CheckSnapshotFrames(o, o.frames, "the run's", error);
 }
+
+// ---- The script
 
 // The next space-separated word of a script line.
 static int NextWord(const char** cursor, const char** start, size_t* length) {
@@ -157,7 +235,7 @@ static int ParseEvent(const char* p, uint64_t previousFrame, SimEvent* event, st
   for (const Verb& v : verbs)
     if (verb == v.name) found = &v;
   if (!found) {
-    *why = "unknown event '" + verb + "'";
+    *why = "unknown event " + QuoteText(verb);
     return 0;
   }
   event->kind = found->kind;
@@ -165,7 +243,7 @@ static int ParseEvent(const char* p, uint64_t previousFrame, SimEvent* event, st
   int count = 0;
   while (NextWord(&p, &word, &length)) {
     if (!ParseNumber(word, length, found->max, &value)) {
-      *why = "bad number '" + std::string(word, length) + "'";
+      *why = "bad number " + QuoteText(word, length);
       return 0;
     }
     if (found->kind == EVENT_HOLD)
@@ -197,16 +275,24 @@ int ParseScriptLine(const char* line, uint64_t lineNumber, uint64_t previousFram
 }
 
 int ParseScript(const std::string& text, std::vector<SimEvent>* events, std::string* error) {
+  if (text.size() > RECORDING_LIMIT) {
+    *error = "script: larger than 64 MiB";
+    return 0;
+  }
   uint64_t lineNumber = 0, previousFrame = 0;
   size_t start = 0;
+  std::string line;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    start = end + 1;
     lineNumber++;
-    if (line.find('\0') != std::string::npos) {
-      *error = "script line " + std::to_string(lineNumber) + ": contains a zero byte";
+    const char* why = nullptr;
+    if (end - start > RECORDING_LINE_LIMIT) why = "longer than 4096 bytes";
+    line.assign(text, start, why ? 0 : end - start);
+    start = end + 1;
+    if (line.find('\0') != std::string::npos) why = "contains a zero byte";
+    if (why) {
+      *error = "script line " + std::to_string(lineNumber) + ": " + why;
       return 0;
     }
     SimEvent event;

@@ -39,9 +39,26 @@ struct SimEvent {
   std::vector<uint8_t> keys;   // hold: the keys held from this frame on
 };
 
+// The largest side of --client: a framebuffer is at most 16384 x 16384 bytes.
+enum { MAX_CLIENT_SIDE = 16384 };
+
 // Each returns 1 on success; on failure error holds a one-line message that
-// names the option or the script line.
+// names the option or the script line. For a run of a script the snapshots'
+// frames are checked against --frames here; a replay checks them with
+// CheckSnapshotFrames once its recording is read.
 int ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std::string* error);
+int CheckSnapshotFrames(const SimOptions& options, uint64_t frames, const char* whose,
+                        std::string* error);
 int ParseScriptLine(const char* line, uint64_t lineNumber, uint64_t previousFrame,
                     SimEvent* event, int* isEvent, std::string* error);
 int ParseScript(const std::string& text, std::vector<SimEvent>* events, std::string* error);
+
+// Outside text as a message quotes it: in single quotes, at most
+// EXCERPT_BYTES of its bytes (then "..."), with a backslash, a quote and
+// every byte outside 0x20-0x7E escaped (\\, \', \xHH), so a message is one
+// short line whatever it quotes. A file's name keeps its last bytes
+// instead (then "..." before them), and "-" is standard input or output.
+static const size_t EXCERPT_BYTES = 40;
+std::string QuoteText(const char* text, size_t length);
+std::string QuoteText(const std::string& text);
+std::string QuotePath(const std::string& path, const char* dashMeans);

@@ -142,16 +142,38 @@ void WriteTraceBlock(FILE* out, uint64_t k) {
   fwrite(traceBuffer, 1, traceLength, out);
 }
 
+int SimCannotWrite(const char* what, const std::string& name) {
+  fprintf(stderr, "korvanix-sim: cannot write %s %s\n", what, name.c_str());
+  return 1;
+}
+
+static int TraceFailed(const SimOptions& options) {
+  return SimCannotWrite("the trace", QuotePath(options.tracePath, "to standard output"));
+}
+
+// The snapshots of frame k: 0, or 1 at the first that could not be written
+// (its file was made before the run, so only the writing can fail here).
 static int Snapshots(const SimOptions& options, uint64_t k) {
-  int ok = 1;
   for (const SimSnapshot& s : options.snapshots) {
     if (s.frame != k) continue;
-    if (!WriteBmp(s.path.c_str(), RasterPixels(), RasterWidth(), RasterHeight(), paletteColors)) {
-      fprintf(stderr, "korvanix-sim: cannot write snapshot %s\n", s.path.c_str());
-      ok = 0;
-    }
+    if (!WriteBmp(s.path.c_str(), RasterPixels(), RasterWidth(), RasterHeight(), paletteColors))
+      return SimCannotWrite("snapshot", QuotePath(s.path, "'-'"));
   }
-  return ok;
+  return 0;
+}
+
+// After frame k's trace block: the exit status so far, 1 (said on standard
+// error) once the trace, a snapshot or the recording could not be written.
+static int AfterFrame(const SimOptions& options, uint64_t k, FILE* trace, int recording) {
+  if (ferror(trace)) return TraceFailed(options);
+  if (recording && !RecordingActive())
+    return SimCannotWrite("the recording", QuotePath(options.recordPath, "'-'"));
+  return Snapshots(options, k);
+}
+
+// The end of the run: what is left of the trace goes out.
+static int FlushTrace(const SimOptions& options, FILE* trace) {
+  return fflush(trace) != 0 || ferror(trace) ? TraceFailed(options) : 0;
 }
 
 int RunSimulation(const SimOptions& options, const std::vector<SimEvent>& events, FILE* trace) {
@@ -161,17 +183,16 @@ int RunSimulation(const SimOptions& options, const std::vector<SimEvent>& events
   }
   // The frame timer's period as the platform takes it: an unsigned count.
   uint64_t period = (uint32_t)frameDelay;
-  int ok = 1;
+  int recording = RecordingActive();
   WriteTraceBlock(trace, 0);
-  ok &= Snapshots(options, 0);
+  int status = AfterFrame(options, 0, trace, recording);
   size_t next = 0;
-  for (uint64_t k = 1; k <= options.frames; k++) {
+  for (uint64_t k = 1; status == 0 && k <= options.frames; k++) {
     SimTick(k, period, events, &next);
     if (k % options.every == 0) WriteTraceBlock(trace, k);
-    ok &= Snapshots(options, k);
+    status = AfterFrame(options, k, trace, recording);
   }
-  if (fflush(trace) != 0) ok = 0;
-  return ok ? 0 : 1;
+  return status ? status : FlushTrace(options, trace);
 }
 
 int RunReplay(const SimOptions& options, const Recording& recording, FILE* trace) {
@@ -184,17 +205,16 @@ int RunReplay(const SimOptions& options, const Recording& recording, FILE* trace
     fprintf(stderr, "korvanix-sim: the game could not start\n");
     return 1;
   }
-  int ok = 1, status = PLAYBACK_TICKED;
   WriteTraceBlock(trace, 0);
-  ok &= Snapshots(options, 0);
-  while ((status = PlayNextTick(mainWindow)) == PLAYBACK_TICKED) {
+  int written = AfterFrame(options, 0, trace, 0), status = PLAYBACK_TICKED;
+  while (written == 0 && (status = PlayNextTick(mainWindow)) == PLAYBACK_TICKED) {
     uint64_t k = PlaybackTicks();
     if (k % options.every == 0) WriteTraceBlock(trace, k);
-    ok &= Snapshots(options, k);
+    written = AfterFrame(options, k, trace, 0);
   }
-  if (fflush(trace) != 0) ok = 0;
+  if (written == 0) written = FlushTrace(options, trace);
+  if (written != 0) return written;
   if (status != PLAYBACK_ENDED)
     fprintf(stderr, "korvanix-sim: the recording %s\n", PlaybackMessage());
-  if (status == PLAYBACK_DIFFERS) return 3;
-  return ok ? 0 : 1;
+  return status == PLAYBACK_DIFFERS ? 3 : 0;
 }

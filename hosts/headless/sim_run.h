@@ -24,5 +24,11 @@ void WriteTraceBlock(FILE* out, uint64_t k);
 struct Recording;
 int RunReplay(const SimOptions& options, const Recording& recording, FILE* trace);
 
-// The whole run of the options and events; returns the exit status.
+// The whole run of the options and events; returns the exit status. Each
+// run stops at the first output that cannot be written (the trace, a
+// snapshot, the recording being made), with status 1.
 int RunSimulation(const SimOptions& options, const std::vector<SimEvent>& events, FILE* trace);
+
+// Says on standard error that an output (what, and its quoted name) could
+// not be written; returns the exit status for it, 1.
+int SimCannotWrite(const char* what, const std::string& name);
