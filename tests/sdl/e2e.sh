@@ -56,6 +56,12 @@ dismiss() {  # a box by its title
   for _ in $(seq 50); do [ -z "$(window_of "$1")" ] && return 0; sleep 0.1; done
   return 1
 }
+# What the screen shows is looked at until it holds, up to 5 s: a loaded
+# machine may draw a frame later than the keys were sent.
+eventually() {
+  for _ in $(seq 50); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
 stop_game() {
   kill -TERM "$game"
   for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
@@ -73,18 +79,26 @@ check "the first-run notice shows and is dismissed" dismiss "Korvanix License"
 xdotool windowfocus --sync "$window" 2>/dev/null
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
 check "the strip shows the emblem and the status tiles" \
-  python3 "$here/check_screen.py" strip "$X" "$Y" "$resources"
+  eventually python3 "$here/check_screen.py" strip "$X" "$Y" "$resources"
 field_x=$X field_y=$((Y + 16)) field_w=$WIDTH field_h=$((HEIGHT - 16))
 centre() { python3 "$here/check_screen.py" count $((X + WIDTH / 2 - 30)) \
   $((field_y + field_h / 2 - 30)) 60 60 "$1"; }
 # Green while its first shield lasts (30 frames), then white for three lives.
-ship="$(centre 00ff00) green, $(centre ffffff) white"
+ship_shown() {
+  ship="$(centre 00ff00) green, $(centre ffffff) white"
+  [ $(( ${ship%% *} + $(cut -d' ' -f3 <<<"$ship") )) -gt 3 ]
+}
+eventually ship_shown
 echo "ship: $ship pixels"
 check "the ship is in the middle, green or white ($ship pixels)" \
   test $(( ${ship%% *} + $(cut -d' ' -f3 <<<"$ship") )) -gt 3
 xdotool keydown Left space; sleep 1; xdotool keyup Left space
-press F3; sleep 0.5
-blue=$(python3 "$here/check_screen.py" count "$field_x" "$field_y" "$field_w" "$field_h" 0000ff)
+press F3
+banner_shown() {
+  blue=$(python3 "$here/check_screen.py" count "$field_x" "$field_y" "$field_w" "$field_h" 0000ff)
+  [ "$blue" -gt 30 ]
+}
+eventually banner_shown
 check "the LEVEL banner is blue ($blue pixels)" test "$blue" -gt 30
 press plus; sleep 0.5; press plus; sleep 0.5; press minus; sleep 0.5
 press Escape
