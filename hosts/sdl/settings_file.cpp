@@ -13,6 +13,8 @@
 #include "display/setting_text.h"
 
 enum { MAX_LINES = 512, LINE_SIZE = 512, PATH_SIZE = 1024, VALUE_BYTES = 256 };
+// The longest line read or written, without its line feed.
+enum { LONGEST_LINE = LINE_SIZE - 2 };
 
 struct SettingsKey {
   const char* section;  // "Korvanix", "Keys" or "Palette"
@@ -41,6 +43,25 @@ static void Warn(const char* what) {
   fprintf(stderr, "korvanix: settings file %s: %s\n", filePath, what);
 }
 
+// The next line into line, without its line feed; 0 at the end of the
+// file. whole is 0 for a line longer than LONGEST_LINE or holding a zero
+// byte: the rest of it is passed over, to its line feed.
+static int ReadLine(FILE* f, char* line, int* whole) {
+  size_t n = 0;
+  int c, any = 0;
+  *whole = 1;
+  while ((c = getc(f)) != EOF) {
+    any = 1;
+    if (c == '\n') break;
+    if (c == 0 || n == LONGEST_LINE)
+      *whole = 0;
+    else
+      line[n++] = (char)c;
+  }
+  line[n] = 0;
+  return any;
+}
+
 void LoadSettingsFile(const char* path) {
   snprintf(filePath, sizeof filePath, "%s", path);
   lineCount = 0;
@@ -55,18 +76,16 @@ void LoadSettingsFile(const char* path) {
     return;
   }
   char line[LINE_SIZE];
-  int malformed = 0, tooLong = 0;
-  while (fgets(line, sizeof line, f)) {
-    size_t n = strlen(line);
-    if (n && line[n - 1] != '\n' && !feof(f)) {
-      tooLong = 1;  // the rest of the line is dropped with the line
-      int c;
-      while ((c = fgetc(f)) != EOF && c != '\n') {}
+  int malformed = 0, partial = 0, whole;
+  while (ReadLine(f, line, &whole)) {
+    if (!whole) {
+      partial = 1;  // the line is dropped
       continue;
     }
-    while (n && (line[n - 1] == '\n' || line[n - 1] == '\r')) line[--n] = 0;
+    size_t n = strlen(line);
+    while (n && line[n - 1] == '\r') line[--n] = 0;
     if (lineCount == MAX_LINES) {
-      tooLong = 1;
+      partial = 1;
       break;
     }
     const char* p = line + strspn(line, " \t");
@@ -75,7 +94,7 @@ void LoadSettingsFile(const char* path) {
   }
   if (ferror(f)) unreadable = 1;
   fclose(f);
-  if (unreadable || tooLong) {
+  if (unreadable || partial) {
     unreadable = 1;
     Warn("cannot be read whole; the defaults are used for what is missing and the file is "
          "left as it is");
@@ -181,7 +200,7 @@ static void Store(SettingsKey* key, const char* name, const char* value) {
   if (!key) return;
   const char* old = nullptr;
   int at = FindLine(key->section, name, &old);
-  char line[LINE_SIZE];
+  char line[LONGEST_LINE + 1];  // a longer one is cut, so that the file reads back whole
   snprintf(line, sizeof line, "%s=%s", name, value);
   if (at >= 0) {
     if (strcmp(lines[at], line) == 0) return;

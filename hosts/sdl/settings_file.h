@@ -9,9 +9,10 @@
 #pragma once
 
 // Reads the file (start-up only). A missing file is an empty store. One
-// that cannot be read, or has lines that are not settings, gives a
-// one-line warning on standard error; its lines are kept as they are, and
-// one that could not be read is never written over.
+// that cannot be read whole (a line longer than 510 bytes or holding a zero
+// byte is dropped; so are lines past the 512th), or has lines that are not
+// settings, gives a one-line warning on standard error; its lines are kept
+// as they are, and one that could not be read whole is never written over.
 void LoadSettingsFile(const char* path);
 
 // The file's path from the environment; empty when there is no home.

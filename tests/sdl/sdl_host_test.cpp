@@ -1,8 +1,8 @@
 // The Linux program's own parts: the key table (every key the game reads
 // has its code, and back), the pictures it carries, and the settings file
 // (every kind of value round trip, the lines it does not own kept, a
-// malformed file, one that cannot be read, a folder that cannot be
-// written).
+// malformed file, one that cannot be read, lines it cannot take whole, a
+// value too long for a line, a folder that cannot be written).
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -205,6 +205,49 @@ TEST_F(SettingsFile, MissingMalformedAndUnreadableFiles) {
   struct stat info;
   ASSERT_EQ(stat(folder.c_str(), &info), 0);
   EXPECT_TRUE(S_ISDIR(info.st_mode));
+}
+
+// A line the reader cannot take whole (one holding a zero byte, wherever
+// it is, or one longer than 510 bytes) is dropped, the lines after it still
+// read, and the file is never written over.
+TEST_F(SettingsFile, ALineThatCannotBeTakenWholeLeavesTheFileAsItIs) {
+  const std::string cases[] = {
+      std::string("FieldSize=1\nab\0cd\nDrawDelay=20\n", 31),
+      std::string("FieldSize=1\n\0junk\nDrawDelay=20\n", 31),
+      "FieldSize=1\n" + std::string(511, 'x') + "\nDrawDelay=20\n",
+  };
+  for (const std::string& text : cases) {
+    Write(text);
+    testing::internal::CaptureStderr();
+    LoadSettingsFile(path.c_str());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot be read whole"), std::string::npos);
+    EXPECT_EQ(Text("", "FieldSize"), "1");
+    EXPECT_EQ(Text("", "DrawDelay"), "20");
+    SettingsKey* main = OpenSettingsKey("");
+    WriteSettingText(main, "FieldSize", "2");
+    CloseSettingsKey(main);
+    EXPECT_EQ(Read(), text);
+  }
+}
+
+// A value too long for a line is written cut to the longest line, too long
+// for any read still, so that the next start reads the file whole and
+// saves it again.
+TEST_F(SettingsFile, AValueTooLongForALineLeavesAFileThatReadsWhole) {
+  Write("[Keys]\nFire=9\n");
+  LoadSettingsFile(path.c_str());
+  SettingsKey* keys = OpenSettingsKey("Keys");
+  WriteSettingText(keys, "Fire", std::string(600, 'w').c_str());
+  CloseSettingsKey(keys);
+  EXPECT_EQ(Read(), "[Keys]\nFire=" + std::string(505, 'w') + "\n");
+  testing::internal::CaptureStderr();
+  LoadSettingsFile(path.c_str());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(Text("Keys", "Fire"), "<missing>");
+  keys = OpenSettingsKey("Keys");
+  WriteSettingText(keys, "Fire", "17");
+  CloseSettingsKey(keys);
+  EXPECT_EQ(Read(), "[Keys]\nFire=17\n");
 }
 
 TEST_F(SettingsFile, AFolderThatCannotBeWrittenLeavesTheGameAndTheOldFile) {
