@@ -28,5 +28,5 @@ node tests/web/page_test.js build/web/page build/native/korvanix-sim
 echo "== Windows build and tests under Wine"
 tools/test-wine.sh
 
-echo "== fuzzing the settings parsers and the simulator's input"
+echo "== fuzzing the settings, the simulator's input, recordings and the settings file"
 FUZZ_SECONDS=${FUZZ_SECONDS:-10} tools/fuzz.sh

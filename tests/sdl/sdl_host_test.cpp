@@ -2,8 +2,8 @@
 // has its code, and back), the pictures it carries, and the settings file
 // (every kind of value round trip, the lines it does not own kept, a
 // malformed file, one that cannot be read or not read whole, odd bytes and
-// line breaks kept, a read-only file or folder, missing folders, a link,
-// and saves killed at random moments).
+// line breaks kept, a value too long for a line, a read-only file or
+// folder, missing folders, a link, and saves killed at random moments).
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -208,6 +208,26 @@ TEST_F(SettingsFile, MissingMalformedAndUnreadableFiles) {
   struct stat info;
   ASSERT_EQ(stat(folder.c_str(), &info), 0);
   EXPECT_TRUE(S_ISDIR(info.st_mode));
+}
+
+// A value too long for a line is written cut to the longest line the
+// reader takes (too long for any read of a value still), so that the next
+// start reads the file whole and saves it again.
+TEST_F(SettingsFile, AValueTooLongForALineLeavesAFileThatReadsWhole) {
+  Write("[Keys]\nFire=9\n");
+  LoadSettingsFile(path.c_str());
+  SettingsKey* keys = OpenSettingsKey("Keys");
+  WriteSettingText(keys, "Fire", std::string(600, 'w').c_str());
+  CloseSettingsKey(keys);
+  EXPECT_EQ(Read(), "[Keys]\nFire=" + std::string(511 - 5, 'w') + "\n");
+  testing::internal::CaptureStderr();
+  LoadSettingsFile(path.c_str());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(Text("Keys", "Fire"), "<missing>");
+  keys = OpenSettingsKey("Keys");
+  WriteSettingText(keys, "Fire", "17");
+  CloseSettingsKey(keys);
+  EXPECT_EQ(Read(), "[Keys]\nFire=17\n");
 }
 
 TEST_F(SettingsFile, AFolderThatCannotBeWrittenLeavesTheGameAndTheOldFile) {
