@@ -1,6 +1,8 @@
-// Moving and drawing one object: turn, move, wrap, erase, redraw. The move
-// and the pixel of a one-point object are inline, as most objects of a
-// full field are sparks; outlines are drawn by motion.cpp.
+// StepObject: the single operation that moves an object and keeps its
+// picture up to date by erasing its last drawing in colour 0 and drawing it
+// anew (turn, move, wrap, erase, redraw). There is no back buffer; this
+// discipline alone keeps the field clean. Every updater steps every record
+// of its list each frame, so all of it is inline.
 #pragma once
 
 #include "display/palette.h"
@@ -35,8 +37,18 @@ inline ScreenPoint PlacedPoint(const GameObject* object, int i, ScreenPoint cent
   return {centre.x + cosTable[a] * r / 16384, centre.y + sinTable[a] * r / 16384};
 }
 
-// StepObject for an object of count points, 2 to MAX_POINTS.
-void StepOutline(Surface* surface, GameObject* object, int count);
+// StepObject for an object of count points, 2 to MAX_POINTS: the outline's
+// points are written over the last drawing once that has been erased.
+inline void StepOutline(Surface* surface, GameObject* object, int count) {
+  SelectPen(surface, BLACK);
+  DrawPolyline(surface, object->drawn, count);
+  ScreenPoint centre = MoveObject(object);
+  if (object->life <= 0) return;
+  uint32_t heading = (uint32_t)object->angle;
+  for (int i = 0; i < count; i++) object->drawn[i] = PlacedPoint(object, i, centre, heading);
+  SelectPen(surface, object->color);
+  DrawPolyline(surface, object->drawn, count);
+}
 
 // StepObject for an object of no point or one, drawn as the pixel of its
 // first point; a spark's point is the centre itself.
