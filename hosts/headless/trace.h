@@ -5,7 +5,8 @@
 #include <stdint.h>
 #include <stdio.h>
 
-// Writes frame k's trace block to out, with one fwrite.
+// Writes frame k's trace block to out: one fwrite for any block of a game
+// whose lists hold each record once, more for a longer one.
 void WriteTraceBlock(FILE* out, uint64_t k);
 
 // Writes a field of the trace at p: a blank, then value in decimal with a
