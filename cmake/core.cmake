@@ -7,7 +7,6 @@ get_filename_component(KORVANIX_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 set(KORVANIX_CORE_SOURCES
   world/object.cpp
   world/play.cpp
-  world/motion.cpp
   world/frame.cpp
   world/banner.cpp
   world/progress.cpp

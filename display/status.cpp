@@ -1,7 +1,10 @@
 // The status line pass of every frame tick: the extra-life test, the row of
-// tile codes built from the game's counters, and the cache that decides
-// which tiles the platform copies into the caption bar.
+// tile codes built from the game's counters (again only when one changed),
+// and the cache that decides which tiles the platform copies into the
+// caption bar.
 #include "display/status.h"
+
+#include <string.h>
 
 #include "player/collide.h"
 #include "player/ship.h"
@@ -79,6 +82,11 @@ static int CacheBound(int32_t n) {
 int UpdateStatusCache(const uint8_t* cells, int length, StatusTile* copies) {
   length = CacheBound(length);
   int drawn = CacheBound(statusLength);
+  // Most frames show the row of the frame before: nothing to copy.
+  if (length == drawn && memcmp(statusCells, cells, (size_t)length) == 0) {
+    statusLength = length;
+    return 0;
+  }
   int count = 0;
   for (int i = 0; i < length; i++) {
     if (statusCells[i] == cells[i]) continue;
@@ -109,12 +117,40 @@ static int32_t ShipLives() {
 
 void DrawStatusLine(GameWindow* window) { UpdateStatusLine(window, WindowIsMinimized(window)); }
 
+// The row last built and the counters it was built from: the counters
+// seldom change from one frame to the next, and the row is made again only
+// when one has. It depends on nothing else, so it needs no saving with the
+// game.
+struct BuiltRow {
+  int made;
+  int32_t level, fieldScale, score, lives, shields, bombs;
+  int length;
+  uint8_t cells[STATUS_CELL_LIMIT];
+};
+static BuiltRow builtRow;
+
+static const BuiltRow& RowOfNow() {
+  int32_t lives = ShipLives();
+  BuiltRow& r = builtRow;
+  if (!r.made || r.level != level || r.fieldScale != fieldScale || r.score != score ||
+      r.lives != lives || r.shields != shields || r.bombs != bombs) {
+    r.length = BuildStatusCells(r.cells, level, fieldScale, score, lives, shields, bombs);
+    r.made = 1;
+    r.level = level;
+    r.fieldScale = fieldScale;
+    r.score = score;
+    r.lives = lives;
+    r.shields = shields;
+    r.bombs = bombs;
+  }
+  return r;
+}
+
 void UpdateStatusLine(GameWindow* window, int minimized) {
   if (minimized) return;
   TestExtraLife();
-  uint8_t cells[STATUS_CELL_LIMIT];
-  int length = BuildStatusCells(cells, level, fieldScale, score, ShipLives(), shields, bombs);
+  const BuiltRow& row = RowOfNow();
   StatusTile copies[STATUS_CACHE_SIZE];
-  int count = UpdateStatusCache(cells, length, copies);
+  int count = UpdateStatusCache(row.cells, row.length, copies);
   DrawStatusTiles(window, copies, count);
 }

@@ -60,19 +60,25 @@ void ShatterObject(Surface* surface, GameObject* object) {
   ScatterSparks(surface, object);
 }
 
+// The colour of debris with the life it has now: it fades to red and then
+// to dark red near its end.
+static uint8_t FadedColor(int32_t life, uint8_t color) {
+  if (life == FADE_TO_RED) return RED;
+  if (life == FADE_TO_DARK_RED) return DK_RED;
+  return color;
+}
+
 void UpdateDebris(Surface* surface) {
   GameObject* next;
   for (GameObject* debris = debrisList.head; debris; debris = next) {
     next = debris->next;
-    debris->life--;
-    if (debris->life == 0) {
+    int32_t life = --debris->life;
+    if (life == 0) {
       Unlink(&debrisList, debris);
       PushFront(&freeList, debris);
-    } else if (debris->life == FADE_TO_RED) {
-      debris->color = RED;
-    } else if (debris->life == FADE_TO_DARK_RED) {
-      debris->color = DK_RED;
     }
+    // Written every frame, so that no jump is taken on most.
+    debris->color = FadedColor(life, debris->color);
     StepObject(surface, debris);  // with life 0 this only erases
   }
 }

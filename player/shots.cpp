@@ -1,7 +1,7 @@
 // The shots' per-frame update: ageing, fading, moving and drawing them, and
 // the box around all of them that spares the opponents a walk of the shot
-// list when no shot is near; and the half-open hit-box tests every opponent
-// makes against the ship and the shots.
+// list when no shot is near (the quick tests are inline in shots.h); and the
+// walk of the shot list for an opponent's half-open hit box.
 #include "player/shots.h"
 
 #include "display/palette.h"
@@ -56,19 +56,8 @@ void UpdateShots(Surface* surface) {
   }
 }
 
-// Whether (px, py) lies in [x - half, x + half) x [y - half, y + half): the
-// low edges belong to the box, the high edges do not.
-static int InBox(int32_t px, int32_t py, int32_t x, int32_t y, int32_t half) {
-  return x - half <= px && px < x + half && y - half <= py && py < y + half;
-}
-
-GameObject* FindShotInBox(int32_t x, int32_t y, int32_t half) {
-  if (x + half < shotBox.minX || x - half > shotBox.maxX || y + half < shotBox.minY ||
-      y - half > shotBox.maxY)
-    return nullptr;  // no shot can lie in the box
+GameObject* FirstShotInBox(int32_t x, int32_t y, int32_t half) {
   for (GameObject* shot = shotList.head; shot; shot = shot->next)
     if (InBox(shot->x, shot->y, x, y, half)) return shot;
   return nullptr;
 }
-
-int ShipInBox(int32_t x, int32_t y, int32_t half) { return InBox(ship->x, ship->y, x, y, half); }

@@ -103,13 +103,16 @@ TEST_F(Raster, FarOutsideIsClippedAndAnEmptyClientDrawsNothing) {
 // The quick mapping of a point (a multiplication by a prepared inverse)
 // must give GDI's rounding everywhere: floor((2 (x v + o e) + e) / 2e), for
 // the extents of every field size, large and odd clients and points far off
-// the field, where the exact division takes over.
+// the field, where the exact division takes over. The mapping is prepared
+// again only when the view changes: the same extent on another client, and
+// the same view twice, come in turn.
 TEST_F(Raster, EveryPointMapsAsTheExactDivisionSays) {
   struct Case {
     int32_t w, h, extent;
   };
-  const Case views[] = {{640, 480, 12288}, {641, 481, 4096}, {1921, 1079, 20480},
-                        {7, 3, 13312}, {16384, 9, 5120}};
+  const Case views[] = {{640, 480, 12288}, {641, 481, 4096},  {1921, 1079, 20480},
+                        {7, 3, 13312},     {16384, 9, 5120},  {16384, 10, 5120},
+                        {16385, 10, 5120}, {16385, 10, 5120}, {16385, 10, 4096}};
   uint64_t state = 12345;
   auto next = [&state]() {
     state = state * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -136,5 +139,45 @@ TEST_F(Raster, EveryPointMapsAsTheExactDivisionSays) {
       DrawPixel(s, p, 0);
     }
     EXPECT_EQ(Count(5), 0);
+  }
+}
+
+// Where GDI puts a logical point under SetIsotropicView(extent, vx, vy, ox,
+// oy): the larger viewport extent shrinks to the smaller, then each axis
+// rounds floor((2 (p v + o e) + e) / 2e).
+static ScreenPoint GdiPixel(int32_t extent, int64_t vx, int64_t vy, int64_t ox, int64_t oy,
+                            ScreenPoint p) {
+  int64_t mx = vx < 0 ? -vx : vx, my = vy < 0 ? -vy : vy;
+  if (mx > my) vx = vx < 0 ? -my : my; else vy = vy < 0 ? -mx : mx;
+  auto map = [extent](int64_t logical, int64_t view, int64_t origin) {
+    int64_t e = extent, t = 2 * (logical * view + origin * e) + e, d = 2 * e;
+    return (int32_t)(t >= 0 ? t / d : -((-t + d - 1) / d));
+  };
+  return {map(p.x, vx, ox), map(p.y, vy, oy)};
+}
+
+// Each argument of the view changed alone, after the view before: the
+// mapping follows every one.
+TEST_F(Raster, EachChangeOfTheViewMapsAnew) {
+  struct View {
+    int32_t extent, vx, vy, ox, oy;
+  };
+  const View base = {12288, 320, -240, 320, 240};
+  const View changed[] = {{4096, 320, -240, 320, 240},   {12288, 200, -240, 320, 240},
+                          {12288, 320, -100, 320, 240},  {12288, 320, -240, 100, 240},
+                          {12288, 320, -240, 320, 100},  {12288, -320, -240, 320, 240},
+                          {12288, 320, 240, 320, 240}};
+  const ScreenPoint p = {3001, -2777};
+  Surface* s = RasterSurface();
+  for (const View& v : changed) {
+    SetIsotropicView(s, base.extent, base.vx, base.vy, base.ox, base.oy);
+    SetIsotropicView(s, v.extent, v.vx, v.vy, v.ox, v.oy);
+    ScreenPoint at = GdiPixel(v.extent, v.vx, v.vy, v.ox, v.oy, p);
+    ASSERT_TRUE(at.x >= 0 && at.y >= 0 && at.x < 640 && at.y < 480) << at.x << "," << at.y;
+    DrawPixel(s, p, 7);
+    EXPECT_EQ(RasterPixel(at.x, at.y), 7) << v.extent << " " << v.vx << " " << v.vy << " "
+                                          << v.ox << " " << v.oy;
+    EXPECT_EQ(Count(7), 1);
+    ClearRaster();
   }
 }

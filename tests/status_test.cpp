@@ -149,3 +149,45 @@ TEST(DrawStatusLine, WaitsWhileMinimisedAndTestsTheExtraLifeFirst) {
   EXPECT_EQ(std::vector<int>(statusCells + 17, statusCells + 22),
             (std::vector<int>{53, 53, 50, 50, 50}));
 }
+
+// The row is made again only when a counter has changed: each counter in
+// turn changes between two frames, and the cells then shown are those of
+// the new counters. So are they after the cache is invalidated or a game
+// is started anew with the same counters.
+TEST(DrawStatusLine, FollowsEveryCounterFromFrameToFrame) {
+  StartGameHeadless(1);
+  SetHeadlessMinimized(0);
+  lastLifeScore = 0;
+  auto expectShown = [](const char* what) {
+    std::vector<int> row = Row(level, fieldScale, score, ship->life, shields, bombs);
+    ASSERT_EQ(statusLength, (int32_t)row.size()) << what;
+    EXPECT_EQ(std::vector<int>(statusCells, statusCells + statusLength), row) << what;
+  };
+  struct Change {
+    const char* what;
+    void (*apply)();
+  };
+  const Change changes[] = {
+      {"level", [] { level = 12; }},
+      {"field", [] { SetFieldScale(MIN_FIELD_SCALE); }},
+      {"score", [] { score = 4321; }},
+      {"lives", [] { ship->life = 5; }},
+      {"shields", [] { shields = 1; }},
+      {"bombs", [] { bombs = 6; }},
+  };
+  DrawStatusLine(HeadlessWindow());
+  expectShown("first frame");
+  for (const Change& c : changes) {
+    c.apply();
+    DrawStatusLine(HeadlessWindow());
+    expectShown(c.what);
+  }
+  InvalidateStatusLine();
+  StatusTile copies[STATUS_CACHE_SIZE];
+  DrawStatusLine(HeadlessWindow());
+  expectShown("after the cache was invalidated");
+  EXPECT_EQ(UpdateStatusCache(statusCells, statusLength, copies), 0);
+  memset(statusCells, 0, sizeof statusCells);  // as a new program's
+  DrawStatusLine(HeadlessWindow());
+  expectShown("with the cache cleared");
+}

@@ -1,18 +1,13 @@
-// The simulator's run on the virtual clock and its trace.
+// The simulator's run on the virtual clock: start-up, ticks, snapshots;
+// each traced frame's block is written by trace.cpp.
 #include "hosts/headless/sim_run.h"
 
-#include <string.h>
 #include <time.h>
 
 #include "display/palette.h"
 #include "hosts/headless/bmp.h"
 #include "hosts/headless/headless.h"
 #include "hosts/raster/raster.h"
-#include "opponents/chasers.h"
-#include "opponents/gunships.h"
-#include "opponents/prizes.h"
-#include "opponents/splitters.h"
-#include "player/ship.h"
 #include "shell/commands.h"
 #include "shell/recording.h"
 #include "shell/startup.h"
@@ -65,81 +60,6 @@ void SimTick(uint64_t k, uint64_t frameDelayMs, const std::vector<SimEvent>& eve
   for (int id = NextDueBannerTimer(); id; id = NextDueBannerTimer()) OnTimer(mainWindow, (uint32_t)id);
   for (; *next < events.size() && events[*next].frame == k; ++*next) RunEvent(events[*next]);
   if (!bossMode) OnTimer(mainWindow, FRAME_TIMER);
-}
-
-// The trace is formatted by hand into one buffer: it is written every frame
-// of a long run.
-static char traceBuffer[64 * 1024];
-static size_t traceLength;
-
-static void Put(const char* text) {
-  size_t n = strlen(text);
-  memcpy(traceBuffer + traceLength, text, n);
-  traceLength += n;
-}
-
-static void PutNumber(int64_t value) {
-  char digits[24];
-  int n = 0;
-  uint64_t magnitude = value < 0 ? 0 - (uint64_t)value : (uint64_t)value;
-  do {
-    digits[n++] = (char)('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude);
-  if (value < 0) traceBuffer[traceLength++] = '-';
-  while (n) traceBuffer[traceLength++] = digits[--n];
-}
-
-static void PutField(const char* name, int64_t value) {
-  traceBuffer[traceLength++] = ' ';
-  Put(name);
-  traceBuffer[traceLength++] = ' ';
-  PutNumber(value);
-}
-
-static void PutObject(const char* name, const GameObject* o) {
-  Put(name);
-  const int64_t fields[] = {o->x,    o->y,     o->vx,   o->vy,    o->angle,     o->spin,
-                            o->life, o->timer, o->mass, o->color, o->pointCount};
-  for (int64_t f : fields) {
-    traceBuffer[traceLength++] = ' ';
-    PutNumber(f);
-  }
-  traceBuffer[traceLength++] = '\n';
-}
-
-void WriteTraceBlock(FILE* out, uint64_t k) {
-  traceLength = 0;
-  Put("frame ");
-  PutNumber((int64_t)k);
-  Put("\nstate");
-  PutField("seed", randomSeed);
-  PutField("score", score);
-  PutField("high", highScore);
-  PutField("level", level);
-  PutField("enemies", enemyCount);
-  PutField("banner", bannerActive);
-  PutField("shields", shields);
-  PutField("shieldTime", shieldTime);
-  PutField("bombs", bombs);
-  PutField("bombTime", bombTime);
-  PutField("fireDelay", fireDelay);
-  PutField("lastLife", lastLifeScore);
-  PutField("field", fieldScale);
-  PutField("wrap", wrapLimit);
-  PutField("prizeIn", prizeCountdown);
-  PutField("gunshipIn", gunshipCountdown);
-  PutField("splitterIn", splitterCountdown);
-  PutField("chaserIn", chaserCountdown);
-  traceBuffer[traceLength++] = '\n';
-  PutObject("ship", ship);
-  for (int i = FIRST_PLAY_LIST; i < LIST_COUNT; i++)
-    for (const GameObject* o = gameLists[i].list->head; o; o = o->next)
-      PutObject(gameLists[i].name, o);
-  Put("free ");
-  PutNumber(CountRecords(&freeList));
-  traceBuffer[traceLength++] = '\n';
-  fwrite(traceBuffer, 1, traceLength, out);
 }
 
 int SimCannotWrite(const char* what, const std::string& name) {

@@ -5,6 +5,7 @@
 #include <stdio.h>
 
 #include "hosts/headless/sim_options.h"
+#include "hosts/headless/trace.h"
 
 // Start-up as the game does it, with the options' settings, client and seed.
 // Returns 0 when the game could not start.
@@ -14,9 +15,6 @@ int SimStartUp(const SimOptions& options);
 // then the frame unless boss mode is on.
 void SimTick(uint64_t k, uint64_t frameDelayMs, const std::vector<SimEvent>& events,
              size_t* next);
-
-// Writes frame k's trace block.
-void WriteTraceBlock(FILE* out, uint64_t k);
 
 // The run of a recording (--replay): its start-up, its lines and ticks, the
 // trace and snapshots counted by the ticks that ran, each check compared.

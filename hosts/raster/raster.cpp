@@ -29,6 +29,7 @@ struct Surface {
   AxisMapping mapX, mapY;
   uint8_t pen;
   int visible;           // 0 for an empty client or a rejected mapping
+  int prepared;          // mapX and mapY hold the mapping of the fields above
 };
 
 // The framebuffer: width x height palette indices, row by row from the top.
@@ -99,14 +100,17 @@ static void PrepareAxis(AxisMapping* m, int32_t view, int32_t origin, int32_t ex
               origin >= -AXIS_LIMIT && origin <= AXIS_LIMIT;
   if (!m->usable) return;
   int64_t divisor = 2 * e;
-  int bits = 0;
-  while (((int64_t)1 << bits) < divisor) bits++;
+  int bits = 0;  // the fewest with 2^bits >= divisor, found by halving steps
+  for (int step = 16; step; step /= 2)
+    if (((int64_t)1 << (bits + step)) < divisor) bits += step;
+  if (((int64_t)1 << bits) < divisor) bits++;
   m->twiceView = 2 * v;
-  m->bias = ((int64_t)1 << (QUICK_BITS - 1)) / divisor - origin;
-  m->start = 2 * (int64_t)origin * e + e + m->bias * divisor;
   m->shift = QUICK_BITS + bits;
   m->inverse = ((uint64_t)1 << m->shift) / (uint64_t)divisor;
   if (m->inverse * (uint64_t)divisor != (uint64_t)1 << m->shift) m->inverse++;
+  // floor(2^30 / divisor) by the inverse itself: 2^30 is one of the t above.
+  m->bias = (int64_t)(((uint64_t)1 << (QUICK_BITS - 1)) * m->inverse >> m->shift) - origin;
+  m->start = 2 * (int64_t)origin * e + e + m->bias * divisor;
 }
 
 static inline int32_t MapPoint(const AxisMapping& m, int32_t logical, int32_t view,
@@ -135,6 +139,11 @@ void SetIsotropicView(Surface* s, int32_t extent, int32_t viewX, int32_t viewY, 
     viewX = viewX < 0 ? -Magnitude(viewY) : Magnitude(viewY);
   else
     viewY = viewY < 0 ? -Magnitude(viewX) : Magnitude(viewX);
+  // Every frame sets the same mapping: its divisions are made only when it
+  // changes.
+  if (s->prepared && s->extent == extent && s->viewX == viewX && s->viewY == viewY &&
+      s->originX == originX && s->originY == originY)
+    return;
   s->extent = extent;
   s->viewX = viewX;
   s->viewY = viewY;
@@ -142,6 +151,7 @@ void SetIsotropicView(Surface* s, int32_t extent, int32_t viewX, int32_t viewY, 
   s->originY = originY;
   PrepareAxis(&s->mapX, viewX, originX, extent);
   PrepareAxis(&s->mapY, viewY, originY, extent);
+  s->prepared = 1;
 }
 
 void SelectPen(Surface* s, int color) {
@@ -206,11 +216,13 @@ static void Segment(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colo
 }
 
 // The drawing itself, apart from DrawPolyline so that a call on an empty
-// client returns at once. The mapping and the client are copied into
+// client returns at once (with no jump: most calls of a simulation on an
+// empty client are that). The mapping and the client are copied into
 // locals: the compiler must assume that every pixel written may change
 // anything reachable through a pointer.
 [[gnu::noinline]] static void DrawVisiblePolyline(const Surface* s, const ScreenPoint* points,
                                                   int count) {
+  if (count < 2) return;
   const AxisMapping mapX = s->mapX, mapY = s->mapY;
   const int32_t extent = s->extent, viewX = s->viewX, viewY = s->viewY;
   const int32_t originX = s->originX, originY = s->originY;
@@ -236,13 +248,16 @@ static void Segment(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colo
 
 void DrawPolyline(Surface* s, const ScreenPoint* points, int count) {
   rasterDrawCounts.polylines++;
-  if (!s->visible || count < 2) return;
-  DrawVisiblePolyline(s, points, count);
+  if (s->visible) DrawVisiblePolyline(s, points, count);
+}
+
+// Apart from DrawPixel for the same reason.
+[[gnu::noinline]] static void DrawVisiblePixel(const Surface* s, ScreenPoint point, int color) {
+  Plot(MapX(s, point.x), MapY(s, point.y), (uint8_t)(color & 15));
 }
 
 void DrawPixel(Surface* s, ScreenPoint point, int color) {
   rasterDrawCounts.pixels++;
-  if (!s->visible) return;
-  Plot(MapX(s, point.x), MapY(s, point.y), (uint8_t)(color & 15));
+  if (s->visible) DrawVisiblePixel(s, point, color);
 }
 
