@@ -48,19 +48,21 @@ static const Section sections[] = {
 
 static std::string folder, path;
 
-// A folder of this process's own, on a memory file system where there is
-// one, made for each input and removed after it (libFuzzer ends without
-// the exit handlers, so nothing is left for them).
-static void ChooseFolder() {
-  if (!folder.empty()) return;
+// A folder of the input's own, on a memory file system where there is one,
+// made afresh for each input and removed after it (libFuzzer ends without
+// the exit handlers, and other programs may run this fuzzer at once).
+static void MakeFolder() {
   const char* base = getenv("TMPDIR");
   if (!base || !base[0]) base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-  folder = std::string(base) + "/korvanix-fuzz-" + std::to_string(getpid());
+  std::string pattern = std::string(base) + "/korvanix-fuzz-XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back(0);
+  if (!mkdtemp(name.data())) FuzzCheckFailed(strerror(errno), __LINE__);
+  folder = name.data();
   path = folder + "/korvanix/settings.ini";
 }
 
 static void WriteFile(const std::string& text) {
-  mkdir(folder.c_str(), 0700);
   mkdir((folder + "/korvanix").c_str(), 0755);
   FILE* f = fopen(path.c_str(), "wb");
   CHECK(f && fwrite(text.data(), 1, text.size(), f) == text.size() && fclose(f) == 0);
@@ -182,7 +184,7 @@ static void ReadEverything() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  ChooseFolder();
+  MakeFolder();
   int choice = size > 0 ? data[0] : 3;
   size_t payload = size >= 3 ? (size_t)(data[1] | data[2] << 8) : 0;
   size_t at = size >= 3 ? 3 : size;
