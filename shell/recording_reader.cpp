@@ -213,9 +213,10 @@ int ParseRecording(const char* text, size_t length, Recording* r, char* error, s
     size_t n = end - start;
     start = end + 1;
     if (!nl) {
-      // A last line without its line feed: whole only as the end line.
+      // A last line without its line feed: whole only as the end line;
+      // anything else there, words past counting among it, was cut.
       Words last;
-      if (!ended && Split(p, n, &last) && !Is(last, 0, "end")) break;
+      if (!ended && (!Split(p, n, &last) || !Is(last, 0, "end"))) break;
     }
     if (memchr(p, 0, n)) return Fail(error, size, line, "contains a zero byte");
     Words w;

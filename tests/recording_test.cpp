@@ -226,12 +226,17 @@ TEST(Recording, ACutRecordingReplaysWhatItHolds) {
   std::string text = ShortRecording();
   size_t at = text.find('\n', text.find("\n200 check ") + 1);
   ASSERT_NE(at, std::string::npos);
-  std::string cut = text.substr(0, at + 3);  // part of the next line, without its line feed
-  std::string trace;
-  EXPECT_EQ(Replay(cut, &trace), 0);
-  EXPECT_NE(std::string(PlaybackMessage()).find("cut short"), std::string::npos);
-  EXPECT_EQ(PlaybackTicks(), 200u);
-  EXPECT_EQ(Blocks(trace).size(), 201u);
+  // Part of the next line without its line feed, and a cut line of more
+  // words than any line has: both dropped.
+  std::string many;
+  for (int i = 0; i < 200; i++) many += "1 ";
+  for (const std::string& cut : {text.substr(0, at + 3), text.substr(0, at + 1) + many}) {
+    std::string trace;
+    EXPECT_EQ(Replay(cut, &trace), 0);
+    EXPECT_NE(std::string(PlaybackMessage()).find("cut short"), std::string::npos);
+    EXPECT_EQ(PlaybackTicks(), 200u);
+    EXPECT_EQ(Blocks(trace).size(), 201u);
+  }
 }
 
 // Each kind of bad line is refused with its line number, before anything
