@@ -6,40 +6,16 @@
 //
 // usage: node tools/check-release-web.js FOLDER VERSION
 "use strict";
-const { launchChromium } = require("../tests/web/browser");
-const { spawn } = require("child_process");
-const path = require("path");
+const { launchChromium, servePage, litPixels, checks } = require("../tests/web/browser");
 
 const [folder, version] = process.argv.slice(2);
-let passed = 0, failed = 0;
-
-function check(name, ok, detail) {
-  if (ok) passed++;
-  else failed++;
-  console.log((ok ? "ok   " : "FAIL ") + name + (ok || detail === undefined ? "" : ": " + detail));
-}
-
-function serve() {
-  return new Promise((resolve, reject) => {
-    const server = spawn(process.execPath, [path.join(__dirname, "serve-web.js"), folder, "0"]);
-    server.stdout.once("data", (data) => resolve({ server, address: data.toString().trim() }));
-    server.once("error", reject);
-  });
-}
-
-// How many pixels of the field are not black.
-const litPixels = (page) => page.evaluate(() => {
-  const data = Korvanix.fieldContext.getImageData(0, 0, Korvanix.field.width, Korvanix.field.height).data;
-  let lit = 0;
-  for (let i = 0; i < data.length; i += 4) if (data[i] || data[i + 1] || data[i + 2]) lit++;
-  return lit;
-});
+const check = checks.check.bind(checks);
 
 const dialogs = (page) => page.$$eval("dialog.box[open]", (all) =>
   all.map((d) => ({ title: d.querySelector("h3").textContent, text: d.querySelector("p").textContent })));
 
 async function run() {
-  const { server, address } = await serve();
+  const { server, address } = await servePage(folder);
   const browser = await launchChromium();
   try {
     const page = await browser.newPage({ viewport: { width: 480, height: 376 } });
@@ -81,8 +57,8 @@ async function run() {
 }
 
 run().then(() => {
-  console.log(`web: ${passed} passed, ${failed} failed`);
-  process.exit(failed ? 1 : 0);
+  console.log(`web: ${checks.passed} passed, ${checks.failed} failed`);
+  process.exit(checks.failed ? 1 : 0);
 }, (e) => {
   console.log("FAIL " + (e && e.stack || e));
   process.exit(1);

@@ -10,8 +10,8 @@ const path = require("path");
 const fs = require("fs");
 const os = require("os");
 const zlib = require("zlib");
-const { spawn, spawnSync } = require("child_process");
-const { launchChromium } = require(path.join(__dirname, "../tests/web/browser"));
+const { spawnSync } = require("child_process");
+const { launchChromium, servePage } = require(path.join(__dirname, "../tests/web/browser"));
 
 const folder = path.resolve(process.argv[2] || "build/web/page");
 const seconds = Number(process.argv[3] || 30);
@@ -25,13 +25,6 @@ function pageSize() {
     gzipped += zlib.gzipSync(data, { level: 9 }).length;
   }
   return { raw, gzipped };
-}
-
-function serve() {
-  return new Promise((resolve) => {
-    const server = spawn(process.execPath, [path.join(__dirname, "serve-web.js"), folder, "0"]);
-    server.stdout.once("data", (d) => resolve({ server, address: d.toString().trim() }));
-  });
 }
 
 // The CPU seconds so far of every process below this one (Chromium's).
@@ -101,7 +94,7 @@ async function frameCost(address) {
 (async () => {
   const size = pageSize();
   console.log(`page: ${size.raw} bytes, ${size.gzipped} gzipped (index.html, index.js, index.wasm)`);
-  const { server, address } = await serve();
+  const { server, address } = await servePage(folder);
   const empty = path.join(os.tmpdir(), "korvanix-empty-timer.html");
   fs.writeFileSync(empty, "<!doctype html><title>empty</title><script>" +
                    "function tick() { setTimeout(tick, 50); } tick();</script>");

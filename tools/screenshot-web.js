@@ -7,15 +7,13 @@
 "use strict";
 const fs = require("fs");
 const path = require("path");
-const { spawn } = require("child_process");
-const { launchChromium } = require(path.join(__dirname, "../tests/web/browser"));
+const { launchChromium, servePage, litPixels } = require(path.join(__dirname, "../tests/web/browser"));
 
 const folder = path.resolve(process.argv[2] || "build/web/page");
 const out = path.join(__dirname, "../docs/screenshots/web.png");
 
 (async () => {
-  const server = spawn(process.execPath, [path.join(__dirname, "serve-web.js"), folder, "0"]);
-  const address = await new Promise((r) => server.stdout.once("data", (d) => r(d.toString().trim())));
+  const { server, address } = await servePage(folder);
   const browser = await launchChromium();
   try {
     const page = await browser.newPage({ viewport: { width: 640, height: 496 } });
@@ -25,12 +23,6 @@ const out = path.join(__dirname, "../docs/screenshots/web.png");
     await page.goto(address + "?step");
     await page.waitForFunction(() => Korvanix.starts > 0 && Korvanix.game);
     await page.keyboard.press("F5");
-    const lit = () => page.evaluate(() => {
-      const d = Korvanix.fieldContext.getImageData(0, 0, Korvanix.field.width, Korvanix.field.height).data;
-      let n = 0;
-      for (let i = 0; i < d.length; i += 4) if (d[i] | d[i + 1] | d[i + 2]) n++;
-      return n;
-    });
     let best = -1, bestTurn = 0, shot = null;
     const turns = [["ArrowLeft", 6], ["ArrowUp", 5], ["ArrowRight", 9], ["Space", 4]];
     for (let turn = 0; turn < 160; turn++) {
@@ -46,7 +38,7 @@ const out = path.join(__dirname, "../docs/screenshots/web.png");
         const check = lines.filter((l) => / check /.test(l)).pop() || "";
         return +(check.split(" level ")[1] || " 0").split(" ")[0];
       });
-      const n = level >= 5 ? await lit() : -1;
+      const n = level >= 5 ? await litPixels(page) : -1;
       if (n > best) {
         best = n;
         bestTurn = turn;

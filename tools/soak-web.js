@@ -16,8 +16,8 @@
 const path = require("path");
 const fs = require("fs");
 const os = require("os");
-const { spawn, spawnSync } = require("child_process");
-const { launchChromium } = require(path.join(__dirname, "../tests/web/browser"));
+const { spawnSync } = require("child_process");
+const { launchChromium, servePage } = require(path.join(__dirname, "../tests/web/browser"));
 
 const [folder, simulator] = process.argv.slice(2, 4).map((p) => path.resolve(p));
 const seconds = Number(process.argv[4] || 600);
@@ -28,8 +28,7 @@ let seed = 11;
 const random = (n) => { seed = (seed * 1103515245 + 12345) % 2147483648; return (seed >>> 16) % n; };
 
 (async () => {
-  const server = spawn(process.execPath, [path.join(__dirname, "serve-web.js"), folder, "0"]);
-  const address = await new Promise((r) => server.stdout.once("data", (d) => r(d.toString().trim())));
+  const { server, address } = await servePage(folder);
   const browser = await launchChromium();
   const problems = [];
   try {

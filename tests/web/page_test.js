@@ -8,30 +8,15 @@
 //
 // usage: node tests/web/page_test.js PAGE_FOLDER KORVANIX_SIM
 "use strict";
-const { launchChromium } = require("./browser");
-const { spawn, spawnSync } = require("child_process");
+const { launchChromium, servePage, checks } = require("./browser");
+const { spawnSync } = require("child_process");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
 
 const [pageFolder, simulator] = process.argv.slice(2);
-const root = path.resolve(__dirname, "../..");
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "korvanix-page-"));
-let passed = 0, failed = 0;
-
-function check(name, ok, detail) {
-  if (ok) passed++;
-  else failed++;
-  console.log((ok ? "ok   " : "FAIL ") + name + (ok || detail === undefined ? "" : ": " + detail));
-}
-
-function serve() {
-  return new Promise((resolve, reject) => {
-    const server = spawn(process.execPath, [path.join(root, "tools/serve-web.js"), pageFolder, "0"]);
-    server.stdout.once("data", (data) => resolve({ server, address: data.toString().trim() }));
-    server.once("error", reject);
-  });
-}
+const check = checks.check.bind(checks);
 
 // The snapshot's pixels as RGB, top row first.
 function readBmp(file) {
@@ -117,7 +102,7 @@ function lastCheck(text) {
 }
 
 async function run() {
-  const { server, address } = await serve();
+  const { server, address } = await servePage(pageFolder);
   const browser = await launchChromium();
   try {
     const context = await browser.newContext({
@@ -375,9 +360,9 @@ async function run() {
 }
 
 run().then(() => {
-  console.log(`page: ${passed} passed, ${failed} failed`);
+  console.log(`page: ${checks.passed} passed, ${checks.failed} failed`);
   fs.rmSync(work, { recursive: true, force: true });
-  process.exit(failed ? 1 : 0);
+  process.exit(checks.failed ? 1 : 0);
 }, (e) => {
   console.log("FAIL " + (e && e.stack || e));
   process.exit(1);
