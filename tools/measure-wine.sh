@@ -275,46 +275,12 @@ fi
 
 [ "$soak" -gt 0 ] || exit 0
 
-controls=(Tab Left Right Down Up space s)
-# F10 comes as a system key, which the game takes as the other F-keys.
-others=(F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12 plus minus n)
-title() { xdotool getwindowname "$window" 2>/dev/null || echo "?"; }
-wait_title() {
-  local i
-  for i in $(seq 50); do
-    [ "$(title)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-release_keys() {
-  if [ ${#held_keys[@]} -gt 0 ]; then xdotool keyup "${held_keys[@]}"; held_keys=(); fi
-}
-boss_ok=0
-boss_failed=0
-# Esc into boss mode ("Windows Help", minimised) and Esc out again.
-boss_mode() {
-  release_keys
-  xdotool key Escape
-  if ! wait_title "Windows Help"; then
-    echo "boss mode did not start: title \"$(title)\""
-    boss_failed=$((boss_failed + 1))
-    return
-  fi
-  sleep 1
-  xdotool key Escape
-  if wait_title "Korvanix"; then
-    boss_ok=$((boss_ok + 1))
-  else
-    echo "boss mode did not end: title \"$(title)\""
-    boss_failed=$((boss_failed + 1))
-  fi
-}
+. "$root/tools/random-keys.sh"
 
 # Warm-up: every kind of input once, so that what Wine makes once and keeps
 # (pens and bitmaps of the minimised window, caches of its own) is made
 # before the counting starts.
-for key in "${controls[@]}"; do xdotool keydown "$key"; sleep 0.2; xdotool keyup "$key"; done
+for key in "${key_controls[@]}"; do xdotool keydown "$key"; sleep 0.2; xdotool keyup "$key"; done
 for key in F3 plus minus n F1; do xdotool key "$key"; sleep 0.5; done
 boss_mode
 sleep 3
@@ -337,26 +303,8 @@ while [ "$(date +%s)" -lt "$end" ]; do
       >>"$build/measure-rss.log"
     next_sample=$((next_sample + 5))
   fi
-  r=$((RANDOM % 100))
-  if [ $r -lt 70 ]; then
-    # Press or release one of the ship's controls.
-    key=${controls[$((RANDOM % ${#controls[@]}))]}
-    if [[ " ${held_keys[*]} " == *" $key "* ]]; then
-      xdotool keyup "$key"
-      held=()
-      for k in "${held_keys[@]}"; do [ "$k" = "$key" ] || held+=("$k"); done
-      held_keys=("${held[@]}")
-    else
-      xdotool keydown "$key"
-      held_keys+=("$key")
-    fi
-  elif [ $r -lt 97 ]; then
-    xdotool key "${others[$((RANDOM % ${#others[@]}))]}"
-  else
-    boss_mode
-  fi
+  random_key_event
   presses=$((presses + 1))
-  sleep "0.$((RANDOM % 4 + 1))"
 done
 release_keys
 g1=$(ticks "$game_pid" 2>/dev/null || echo "$g0"); s1=$(ticks "$server_pid"); t1=$(now)

@@ -19,8 +19,8 @@ cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/native --target korvanix korvanix-sim >/dev/null
 work=$(mktemp -d)
 program=""
-held_keys=()
 . tools/display.sh
+. tools/random-keys.sh
 stop_all() {
   [ ${#held_keys[@]} -gt 0 ] && xdotool keyup "${held_keys[@]}" 2>/dev/null
   [ -n "$program" ] && kill "$program" 2>/dev/null
@@ -45,35 +45,10 @@ done
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 sleep 2
 
-title() { xdotool getwindowname "$window" 2>/dev/null || echo "?"; }
-wait_title() {
-  for _ in $(seq 50); do
-    [ "$(title)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-release_keys() {
-  if [ ${#held_keys[@]} -gt 0 ]; then xdotool keyup "${held_keys[@]}"; held_keys=(); fi
-}
-boss_ok=0 boss_failed=0
-boss_mode() {
-  release_keys
-  xdotool key Escape
-  if wait_title "Windows Help"; then
-    sleep 1
-    xdotool key Escape
-    if wait_title Korvanix; then boss_ok=$((boss_ok + 1)); return; fi
-  fi
-  echo "boss mode failed: title \"$(title)\""
-  boss_failed=$((boss_failed + 1))
-}
 sample() {  # seconds since the start, resident kB, descriptors
   echo "$1 $(awk '/VmRSS/ { print $2 }' "/proc/$program/status") $(ls "/proc/$program/fd" | wc -l)"
 }
 
-controls=(Tab Left Right Down Up space s)
-others=(F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12 plus minus n)
 start=$(date +%s)
 end=$((start + seconds))
 next=$start
@@ -86,25 +61,8 @@ while [ "$(date +%s)" -lt "$end" ]; do
     sample $(( $(date +%s) - start )) >>"$work/samples"
     next=$((next + 5))
   fi
-  r=$((RANDOM % 100))
-  if [ $r -lt 70 ]; then
-    key=${controls[$((RANDOM % ${#controls[@]}))]}
-    if [[ " ${held_keys[*]} " == *" $key "* ]]; then
-      xdotool keyup "$key"
-      kept=()
-      for k in "${held_keys[@]}"; do [ "$k" = "$key" ] || kept+=("$k"); done
-      held_keys=("${kept[@]}")
-    else
-      xdotool keydown "$key"
-      held_keys+=("$key")
-    fi
-  elif [ $r -lt 97 ]; then
-    xdotool key "${others[$((RANDOM % ${#others[@]}))]}"
-  else
-    boss_mode
-  fi
+  random_key_event
   presses=$((presses + 1))
-  sleep "0.$((RANDOM % 4 + 1))"
 done
 release_keys
 alive=0
