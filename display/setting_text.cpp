@@ -1,5 +1,14 @@
-// The string-to-long rule of the stored texts.
+// The settings keys by name, and the string-to-long rule of the stored texts.
 #include "display/setting_text.h"
+
+const char* const settingsSubkeys[SETTINGS_KEY_COUNT] = {"", "Keys", "Palette"};
+const char* const settingsSectionNames[SETTINGS_KEY_COUNT] = {"Korvanix", "Keys", "Palette"};
+
+int SettingsKeyIndex(const char* subkey) {
+  for (int i = 0; i < SETTINGS_KEY_COUNT; i++)
+    if (strcmp(settingsSubkeys[i], subkey) == 0) return i;
+  return -1;
+}
 
 static int IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';

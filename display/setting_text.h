@@ -36,6 +36,14 @@ inline int ReadStoredNumber(const uint8_t* bytes, uint32_t length, uint32_t* val
   return 1;
 }
 
+// The keys of every settings store, by index: the main key (the subkey ""
+// to the game, "Korvanix" where a store names its sections) and its two
+// subkeys. SettingsKeyIndex gives a subkey's index, or -1 for none.
+enum { SETTINGS_KEY_COUNT = 3 };
+extern const char* const settingsSubkeys[SETTINGS_KEY_COUNT];
+extern const char* const settingsSectionNames[SETTINGS_KEY_COUNT];
+int SettingsKeyIndex(const char* subkey);
+
 // The usual string-to-long rule: leading white space, an optional sign,
 // decimal digits up to the first other character, 0 without digits, and
 // 32-bit wrap-around instead of an overflow check.

@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "display/setting_text.h"
 #include "player/ship.h"
 #include "world/object.h"
 #include "world/play.h"
@@ -247,10 +248,8 @@ static OpenKey openKeys[OPEN_KEYS];
 static char recordedKeys[OPEN_KEYS];
 
 static const char* KnownSubkey(const char* subkey) {
-  static const char* const subkeys[] = {"", "Keys", "Palette"};
-  for (const char* s : subkeys)
-    if (strcmp(s, subkey) == 0) return s;
-  return nullptr;
+  int i = SettingsKeyIndex(subkey);
+  return i < 0 ? nullptr : settingsSubkeys[i];
 }
 
 SettingsKey* OpenGameSettings(const char* subkey) {

@@ -17,14 +17,14 @@ struct StoredValue {
   uint32_t length;  // may exceed MAX_VALUE_BYTES: the value is then too long for any read
 };
 
-static SettingsKey keys[] = {{""}, {"Keys"}, {"Palette"}};
+static SettingsKey keys[SETTINGS_KEY_COUNT] = {
+    {settingsSubkeys[0]}, {settingsSubkeys[1]}, {settingsSubkeys[2]}};
 static StoredValue values[MAX_VALUES];
 static int valueCount;
 
 SettingsKey* OpenSettingsKey(const char* subkey) {
-  for (SettingsKey& key : keys)
-    if (strcmp(key.subkey, subkey) == 0) return &key;
-  return nullptr;
+  int i = SettingsKeyIndex(subkey);
+  return i < 0 ? nullptr : &keys[i];
 }
 
 void CloseSettingsKey(SettingsKey*) {}

@@ -21,7 +21,8 @@ struct SettingsKey {
   const char* section;  // "Korvanix", "Keys" or "Palette"
 };
 
-static SettingsKey keys[] = {{"Korvanix"}, {"Keys"}, {"Palette"}};
+static SettingsKey keys[SETTINGS_KEY_COUNT] = {
+    {settingsSectionNames[0]}, {settingsSectionNames[1]}, {settingsSectionNames[2]}};
 static char lines[MAX_LINES][LINE_SIZE];
 static int lineCount;
 static char filePath[PATH_SIZE];
@@ -153,10 +154,8 @@ static int FindLine(const char* section, const char* name, const char** value) {
 }
 
 SettingsKey* OpenSettingsKey(const char* subkey) {
-  if (!subkey[0]) return &keys[0];
-  for (SettingsKey& key : keys)
-    if (strcmp(key.section, subkey) == 0) return &key;
-  return nullptr;
+  int i = SettingsKeyIndex(subkey);
+  return i < 0 ? nullptr : &keys[i];
 }
 
 static void Save();

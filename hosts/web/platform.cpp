@@ -195,13 +195,12 @@ void ShowAbout(GameWindow*) {
 struct SettingsKey {
   const char* section;
 };
-static SettingsKey sections[] = {{"Korvanix"}, {"Keys"}, {"Palette"}};
+static SettingsKey sections[SETTINGS_KEY_COUNT] = {
+    {settingsSectionNames[0]}, {settingsSectionNames[1]}, {settingsSectionNames[2]}};
 
 SettingsKey* OpenSettingsKey(const char* subkey) {
-  if (!subkey[0]) return &sections[0];
-  for (SettingsKey& k : sections)
-    if (strcmp(k.section, subkey) == 0) return &k;
-  return nullptr;
+  int i = SettingsKeyIndex(subkey);
+  return i < 0 ? nullptr : &sections[i];
 }
 
 void CloseSettingsKey(SettingsKey*) {}
