@@ -1,6 +1,9 @@
 // Serves the page's folder on 127.0.0.1 and prints its address: for
-// tools/play.sh --web and the page's tests. Only the folder's own files are
-// served (nothing above it, nothing hidden), read-only.
+// tools/play.sh --web and the page's tests. Only the folder's own regular
+// files are served, read-only: nothing whose real path (links followed)
+// lies outside the folder, nothing with a part of its name beginning with a
+// dot, never a pipe or a device (they are not waited on). Every request is
+// answered: 400 for a name that cannot be one, 404, 405 for other methods.
 //
 // usage: node tools/serve-web.js FOLDER [PORT]   (port 0, the default, is any free one)
 "use strict";
@@ -14,8 +17,29 @@ const types = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
   ".wasm": "application/wasm", ".png": "image/png", ".txt": "text/plain; charset=utf-8"
 };
+const hidden = (name) => name.split("/").some((part) => part.startsWith("."));
+const { O_RDONLY, O_NONBLOCK, O_NOFOLLOW } = fs.constants;
 
-const server = http.createServer((request, response) => {
+// The bytes of the regular file at NAME (from "/") in the folder, or null.
+// It is looked at before it is opened and again once it is open (without
+// blocking), so that a pipe put in its place in between is let go at once.
+async function readInside(name) {
+  let file;
+  try {
+    const top = await fs.promises.realpath(folder);
+    const real = await fs.promises.realpath(path.join(top, name));
+    if (!real.startsWith(top + path.sep) || hidden(real.slice(top.length + 1))) return null;
+    if (!(await fs.promises.stat(real)).isFile()) return null;
+    file = await fs.promises.open(real, O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
+    return (await file.stat()).isFile() ? await file.readFile() : null;
+  } catch (error) {
+    return null;
+  } finally {
+    if (file) file.close().catch(() => {});
+  }
+}
+
+const server = http.createServer(async (request, response) => {
   if (request.method !== "GET" && request.method !== "HEAD") {
     response.writeHead(405, {Allow: "GET, HEAD"}).end();
     return;
@@ -24,26 +48,23 @@ const server = http.createServer((request, response) => {
   try {
     name = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
   } catch (e) {
+    name = "\0";
+  }
+  if (name.includes("\0")) {
     response.writeHead(400).end();
     return;
   }
   if (name.endsWith("/")) name += "index.html";
-  const file = path.join(folder, path.normalize(name));
-  if (!file.startsWith(folder + path.sep) || path.basename(file).startsWith(".")) {
-    response.writeHead(404).end();
+  const data = hidden(name) ? null : await readInside(name);
+  if (data === null) {
+    response.writeHead(404, {"Content-Type": "text/plain"}).end("not found\n");
     return;
   }
-  fs.readFile(file, (error, data) => {
-    if (error) {
-      response.writeHead(404, {"Content-Type": "text/plain"}).end("not found\n");
-      return;
-    }
-    response.writeHead(200, {
-      "Content-Type": types[path.extname(file)] || "application/octet-stream",
-      "Content-Length": data.length, "Cache-Control": "no-cache"
-    });
-    response.end(request.method === "HEAD" ? undefined : data);
+  response.writeHead(200, {
+    "Content-Type": types[path.extname(name)] || "application/octet-stream",
+    "Content-Length": data.length, "Cache-Control": "no-cache"
   });
+  response.end(request.method === "HEAD" ? undefined : data);
 });
 
 server.on("error", (error) => {

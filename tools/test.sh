@@ -21,6 +21,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 
 echo "== web build: the simulator under node against the native one, the page in Chromium"
+node tests/web/serve_test.js
 tools/build-web.sh >/dev/null
 bash tests/web/sim_node.sh build/web/korvanix-sim build/native/korvanix-sim
 node tests/web/page_test.js build/web/page build/native/korvanix-sim
