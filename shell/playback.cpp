@@ -2,6 +2,7 @@
 // game's own handlers, a frame tick wherever the next line comes after one,
 // and every check compared with the game as it now stands.
 #include <stdio.h>
+#include <string.h>
 
 #include "shell/commands.h"
 #include "shell/recording.h"
@@ -14,7 +15,10 @@ enum { MESSAGE_SIZE = 160 };
 const char playbackTitle[] = "Korvanix - playing a recording";
 
 static const Recording* played;
-static size_t nextLine;
+static RecordingCursor cursor;
+static RecordedEvent next;     // the next line to run, once read
+static int haveNext;
+static int32_t heldKeys[RECORDED_KEYS_MAX];
 static uint64_t ticksPlayed;
 static char message[MESSAGE_SIZE];
 
@@ -23,15 +27,10 @@ const char* PlaybackMessage() { return message; }
 
 static void Begin(const Recording* recording) {
   played = recording;
-  nextLine = 0;
+  if (recording) cursor = FirstRecordedEvent(recording);
+  haveNext = 0;
   ticksPlayed = 0;
   message[0] = 0;
-}
-
-// The ticks that have run before a line: a check and the end come after
-// their tick, everything else before it.
-static uint64_t TicksBefore(const RecordedEvent& e) {
-  return e.kind == RECORDED_CHECK || e.kind == RECORDED_END ? e.frame : e.frame - 1;
 }
 
 // 1 when the game agrees with the check; otherwise the message names the
@@ -52,7 +51,8 @@ static int Agrees(const RecordedEvent& e) {
 static void Run(GameWindow* window, const RecordedEvent& e) {
   switch (e.kind) {
     case RECORDED_HOLD:
-      SetPlaybackKeys(played->heldKeys.data() + e.first, (int)e.count);
+      memcpy(heldKeys, e.keys, sizeof(int32_t) * (size_t)e.count);
+      SetPlaybackKeys(heldKeys, e.count);
       break;
     case RECORDED_KEYDOWN:
       HandleKeyDown(window, e.code);
@@ -81,14 +81,14 @@ static void Run(GameWindow* window, const RecordedEvent& e) {
 int PlayNextTick(GameWindow* window) {
   const Recording* r = played;
   if (!r) return PLAYBACK_ENDED;
-  while (nextLine < r->events.size()) {
-    const RecordedEvent& e = r->events[nextLine];
-    if (TicksBefore(e) > ticksPlayed) {
+  while (haveNext || (haveNext = NextRecordedEvent(r, &cursor, &next))) {
+    const RecordedEvent& e = next;
+    if (TicksBeforeEvent(e) > ticksPlayed) {
       RunFrameTick(window);
       ticksPlayed++;
       return PLAYBACK_TICKED;
     }
-    nextLine++;
+    haveNext = 0;
     if (e.kind == RECORDED_CHECK && !Agrees(e)) return PLAYBACK_DIFFERS;
     if (e.kind == RECORDED_END) {
       snprintf(message, sizeof message, "played to the end: %llu frames, every check agreed",

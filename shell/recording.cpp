@@ -278,10 +278,17 @@ void CloseGameSettings(SettingsKey* key) {
   if (!playback) CloseSettingsKey(key);
 }
 
-static const RecordedSetting* FindRecorded(const char* subkey, const char* name) {
-  const RecordedSetting* found = nullptr;
-  for (const RecordedSetting& s : playback->settings)
-    if (strcmp(s.subkey, subkey) == 0 && strcmp(s.name, name) == 0) found = &s;
+// The recording's text for a setting, the last of its lines if it has
+// several.
+static int FindRecorded(const char* subkey, const char* name, char* text) {
+  RecordedSetting s;
+  size_t at = 0;
+  int found = 0;
+  while (NextRecordedSetting(playback, &at, &s))
+    if (strcmp(s.subkey, subkey) == 0 && strcmp(s.name, name) == 0) {
+      memcpy(text, s.text, SETTING_TEXT_SIZE);
+      found = 1;
+    }
   return found;
 }
 
@@ -297,10 +304,7 @@ static void RememberRead(const char* subkey, const char* name, const char* text)
 int ReadGameSetting(SettingsKey* key, const char* name, char* buffer) {
   OpenKey* open = FindKey(key);
   if (playback) {
-    const RecordedSetting* s = open && open->subkey ? FindRecorded(open->subkey, name) : nullptr;
-    if (!s) return 0;
-    memcpy(buffer, s->text, SETTING_TEXT_SIZE);
-    return 1;
+    return open && open->subkey && FindRecorded(open->subkey, name, buffer);
   }
   int ok = ReadSettingText(key, name, buffer);
   if (ok && open && open->subkey) RememberRead(open->subkey, name, buffer);

@@ -10,8 +10,6 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include <vector>
-
 #include "display/platform.h"
 
 // ---- Recording
@@ -74,42 +72,79 @@ void WriteGameNumber(SettingsKey* key, const char* name, uint32_t value);
 
 // ---- Reading a recording
 
+// A setting as the header gives it.
 struct RecordedSetting {
   char subkey[8];  // "", "Keys" or "Palette"
   char name[64];
   char text[SETTING_TEXT_SIZE];
 };
 
-// One line after the header. For hold, first and count index heldKeys; a
-// check's seven values are in check (seed, score, level, ship x, y, life,
-// free).
+enum { RECORDED_KEYS_MAX = 64 };
+
+// One line after the header. A hold's keys are in keys; a check's seven
+// values are in check (seed, score, level, ship x, y, life, free).
 struct RecordedEvent {
   uint64_t frame;
   uint64_t line;
   int kind;
   uint32_t code;
-  uint32_t first, count;
+  int count;
+  int32_t keys[RECORDED_KEYS_MAX];
   int64_t check[7];
 };
 
+// The ticks that have run before the event's line: a check and the end come
+// after their tick, everything else before it.
+inline uint64_t TicksBeforeEvent(const RecordedEvent& e) {
+  return e.kind == RECORDED_CHECK || e.kind == RECORDED_END ? e.frame : e.frame - 1;
+}
+
+// A recording read and checked whole. Its events stay in its text, which
+// the caller keeps for as long as the recording plays, and are read again
+// a line at a time as the frames need them; its settings are packed apart
+// (a recording costs little more than its text).
 struct Recording {
-  uint32_t seed;
-  int32_t high;
-  std::vector<RecordedSetting> settings;
-  std::vector<RecordedEvent> events;
-  std::vector<int32_t> heldKeys;
-  int complete;          // 1 with its end line, 0 when cut short
-  uint64_t lastLine;     // the last line replayed (a cut one's last whole line)
-  uint64_t ticks;        // the frame ticks its replay runs when every check agrees
+  uint32_t seed = 0;
+  int32_t high = 0;
+  const char* text = nullptr;
+  size_t length = 0;
+  size_t eventsAt = 0;            // where the first event's line begins
+  uint64_t eventsLine = 0;        // the number of the line before it
+  uint8_t* settings = nullptr;    // each: subkey index, name length, name, text length, text
+  size_t settingsSize = 0;
+  uint64_t events = 0;            // the event lines, the end line among them
+  uint64_t lastFrame = 0;         // the frame of the last event line (0: none)
+  int complete = 0;               // 1 with its end line, 0 when cut short
+  uint64_t lastLine = 0;          // the last line replayed (a cut one's last whole line)
+  uint64_t ticks = 0;             // the frame ticks its replay runs when every check agrees
 };
 
 enum { RECORDING_LIMIT = 64 << 20, RECORDING_LINE_LIMIT = 4096 };
 
-// Reads the whole text of a recording. Returns 1 when it is well formed (a
-// cut one too); otherwise 0 with a one-line message naming the line in
-// error (room for size bytes).
+// Reads and checks the whole text of a recording, which must then stay
+// where it is while the recording is used. Returns 1 when it is well formed
+// (a cut one too); otherwise 0 with a one-line message naming the line in
+// error (room for size bytes), or saying that the recording cannot be held
+// in memory.
 int ParseRecording(const char* text, size_t length, Recording* recording, char* error,
                    size_t size);
+
+// Gives back what ParseRecording took beside the text.
+void ReleaseRecording(Recording* recording);
+
+// The events one after another: a cursor from FirstRecordedEvent, then
+// NextRecordedEvent until it returns 0 (after the end line, or at the end
+// of a cut recording's whole lines).
+struct RecordingCursor {
+  size_t at;
+  uint64_t line;
+};
+RecordingCursor FirstRecordedEvent(const Recording* recording);
+int NextRecordedEvent(const Recording* recording, RecordingCursor* cursor, RecordedEvent* event);
+
+// The header's settings one after another, from *at (0 for the first):
+// 0 after the last.
+int NextRecordedSetting(const Recording* recording, size_t* at, RecordedSetting* setting);
 
 // ---- Playing a recording
 

@@ -1,12 +1,15 @@
 // Reading a recording: the header, then one event a line, each checked
 // before anything is played, in the script's line rules (blanks at either
 // end, empty lines and lines whose first other character is "#" ignored).
+// The events are read from the text again as they play, by the same rules.
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
+#include "display/setting_text.h"
 #include "shell/recording.h"
 
-enum { MAX_WORDS = 80, MAX_HELD = 64 };
+enum { MAX_WORDS = 80, MAX_HELD = RECORDED_KEYS_MAX };
 static const uint64_t MAX_FRAME = 1000000000000ULL;
 
 struct Words {
@@ -143,8 +146,10 @@ static const char* ParseCheck(const Words& w, RecordedEvent* e) {
 }
 
 // An event line: "F verb ..." or "end F".
-static const char* ParseEvent(const Words& w, Recording* r, RecordedEvent* e) {
+static const char* ParseEvent(const Words& w, RecordedEvent* e) {
   int64_t n;
+  e->count = 0;
+  e->code = 0;
   if (Is(w, 0, "end")) {
     if (w.count != 2 || !Number(w, 1, 0, (int64_t)MAX_FRAME, &n)) return "end takes one frame";
     e->kind = RECORDED_END;
@@ -167,23 +172,87 @@ static const char* ParseEvent(const Words& w, Recording* r, RecordedEvent* e) {
   int count = w.count - 2;
   if (verb->args >= 0 && count != verb->args) return "wrong number of values";
   if (count > MAX_HELD) return "too many keys";
-  e->first = (uint32_t)r->heldKeys.size();
-  e->count = verb->kind == RECORDED_HOLD ? (uint32_t)count : 0;
+  e->count = verb->kind == RECORDED_HOLD ? count : 0;
   for (int i = 0; i < count; i++) {
     if (!Number(w, 2 + i, verb->min, verb->max, &n)) return "bad number";
     if (verb->kind == RECORDED_HOLD)
-      r->heldKeys.push_back((int32_t)n);
+      e->keys[i] = (int32_t)n;
     else
       e->code = (uint32_t)n;
   }
   return nullptr;
 }
 
-// The ticks that have run before the line's event: checks and the end come
-// after their tick, everything else before it.
-static uint64_t TicksBefore(const RecordedEvent& e) {
-  return e.kind == RECORDED_CHECK || e.kind == RECORDED_END ? e.frame : e.frame - 1;
+// ---- Lines
+
+// The next line with words in it from *at, split, its number in *line and
+// where it begins in *start: 1; 0 at the end of the text, where a last line
+// without its line feed is a cut line, whatever it holds, unless that line
+// comes after the end line (takeCut), where it is read as any other; -1
+// with the reason when the line cannot be read.
+static int NextLine(const char* text, size_t length, size_t* at, uint64_t* line, size_t* start,
+                    int takeCut, Words* w, const char** why) {
+  while (*at < length) {
+    const char* p = text + *at;
+    const char* nl = (const char*)memchr(p, '\n', length - *at);
+    size_t n = nl ? (size_t)(nl - p) : length - *at;
+    ++*line;
+    *start = *at;
+    *at += n + (nl != nullptr);
+    if (n > RECORDING_LINE_LIMIT) return *why = "longer than 4096 bytes", -1;
+    if (!nl && !takeCut) return 0;
+    if (memchr(p, 0, n)) return *why = "contains a zero byte", -1;
+    if (!Split(p, n, w)) return *why = "too many words", -1;
+    if (w->count > 0 && w->start[0][0] != '#') return 1;
+  }
+  return 0;
 }
+
+// ---- The settings, packed
+
+static size_t PackedSize(const RecordedSetting& s) {
+  return 3 + strlen(s.name) + strlen(s.text);
+}
+
+static void Pack(const RecordedSetting& s, uint8_t* out) {
+  size_t name = strlen(s.name), text = strlen(s.text);
+  out[0] = (uint8_t)SettingsKeyIndex(s.subkey);
+  out[1] = (uint8_t)name;
+  memcpy(out + 2, s.name, name);
+  out[2 + name] = (uint8_t)text;
+  memcpy(out + 3 + name, s.text, text);
+}
+
+int NextRecordedSetting(const Recording* r, size_t* at, RecordedSetting* s) {
+  if (*at >= r->settingsSize) return 0;
+  const uint8_t* p = r->settings + *at;
+  size_t name = p[1], text = p[2 + name];
+  snprintf(s->subkey, sizeof s->subkey, "%s", settingsSubkeys[p[0]]);
+  memcpy(s->name, p + 2, name);
+  s->name[name] = 0;
+  memset(s->text, 0, sizeof s->text);
+  memcpy(s->text, p + 3 + name, text);
+  *at += 3 + name + text;
+  return 1;
+}
+
+// The header's settings into the room made for them, once every line is
+// known to be good.
+static void PackSettings(Recording* r) {
+  size_t at = 0, start = 0, out = 0;
+  uint64_t line = 0;
+  Words w;
+  const char* why = nullptr;
+  while (at < r->eventsAt && NextLine(r->text, r->length, &at, &line, &start, 0, &w, &why) > 0) {
+    if (!Is(w, 0, "setting")) continue;
+    RecordedSetting s;
+    ParseSetting(w, &s);
+    Pack(s, r->settings + out);
+    out += PackedSize(s);
+  }
+}
+
+// ---- The whole recording
 
 static const char notRecording[] = "not a recording: the first line is korvanix-recording 1";
 
@@ -192,76 +261,95 @@ static int Fail(char* error, size_t size, uint64_t line, const char* why) {
   return 0;
 }
 
+void ReleaseRecording(Recording* r) {
+  free(r->settings);
+  *r = Recording();
+}
+
+// A header line: the seed, the high score or a setting (counted in
+// *settingBytes); the reason when it is not one that may stand here.
+static const char* ParseHeader(const Words& w, Recording* r, int* have, size_t* settingBytes) {
+  int64_t v;
+  if (r->events) return "header line after the events";
+  if (Is(w, 0, "setting")) {
+    RecordedSetting s;
+    const char* why = ParseSetting(w, &s);
+    if (!why) *settingBytes += PackedSize(s);
+    return why;
+  }
+  if (Is(w, 0, "seed")) {
+    if ((*have & 1) || w.count != 2 || !Number(w, 1, 0, UINT32_MAX, &v))
+      return "one seed, a number of 0 to 4294967295";
+    r->seed = (uint32_t)v;
+    *have |= 1;
+    return nullptr;
+  }
+  if ((*have & 2) || w.count != 2 || !Number(w, 1, 0, INT32_MAX, &v))
+    return "one high score, a number of 0 to 2147483647";
+  r->high = (int32_t)v;
+  *have |= 2;
+  return nullptr;
+}
+
 int ParseRecording(const char* text, size_t length, Recording* r, char* error, size_t size) {
-  r->settings.clear();
-  r->events.clear();
-  r->heldKeys.clear();
-  r->complete = 0;
-  r->lastLine = 0;
-  r->ticks = 0;
+  ReleaseRecording(r);
+  r->text = text;
+  r->length = length;
   if (length > RECORDING_LIMIT) return Fail(error, size, 0, "larger than 64 MiB");
-  int version = 0, haveSeed = 0, haveHigh = 0, ended = 0;
+  int version = 0, have = 0, ended = 0, got;
   uint64_t line = 0, ticks = 0;
-  size_t start = 0;
-  while (start < length) {
-    const char* nl = (const char*)memchr(text + start, '\n', length - start);
-    size_t end = nl ? (size_t)(nl - text) : length;
-    line++;
-    if (end - start > RECORDING_LINE_LIMIT)
-      return Fail(error, size, line, "longer than 4096 bytes");
-    const char* p = text + start;
-    size_t n = end - start;
-    start = end + 1;
-    if (!nl) {
-      // A last line without its line feed: whole only as the end line;
-      // anything else there, words past counting among it, was cut.
-      Words last;
-      if (!ended && (!Split(p, n, &last) || !Is(last, 0, "end"))) break;
-    }
-    if (memchr(p, 0, n)) return Fail(error, size, line, "contains a zero byte");
-    Words w;
-    if (!Split(p, n, &w)) return Fail(error, size, line, "too many words");
-    if (w.count == 0 || w.start[0][0] == '#') continue;
+  size_t at = 0, start = 0, settingBytes = 0;
+  Words w;
+  const char* why = nullptr;
+  while ((got = NextLine(text, length, &at, &line, &start, ended, &w, &why)) != 0) {
+    if (got < 0) return Fail(error, size, line, why);
     if (ended) return Fail(error, size, line, "nothing may follow the end line");
     if (!version) {
       if (w.count != 2 || !Is(w, 0, "korvanix-recording") || !Is(w, 1, "1"))
         return Fail(error, size, line, notRecording);
       version = 1;
     } else if (Is(w, 0, "seed") || Is(w, 0, "high") || Is(w, 0, "setting")) {
-      if (!r->events.empty()) return Fail(error, size, line, "header line after the events");
-      int64_t v;
-      if (Is(w, 0, "setting")) {
-        RecordedSetting s;
-        const char* why = ParseSetting(w, &s);
-        if (why) return Fail(error, size, line, why);
-        r->settings.push_back(s);
-      } else if (Is(w, 0, "seed")) {
-        if (haveSeed || w.count != 2 || !Number(w, 1, 0, UINT32_MAX, &v))
-          return Fail(error, size, line, "one seed, a number of 0 to 4294967295");
-        r->seed = (uint32_t)v;
-        haveSeed = 1;
-      } else {
-        if (haveHigh || w.count != 2 || !Number(w, 1, 0, INT32_MAX, &v))
-          return Fail(error, size, line, "one high score, a number of 0 to 2147483647");
-        r->high = (int32_t)v;
-        haveHigh = 1;
-      }
+      if ((why = ParseHeader(w, r, &have, &settingBytes))) return Fail(error, size, line, why);
     } else {
-      if (!haveSeed || !haveHigh) return Fail(error, size, line, "the header needs seed and high");
+      if (have != 3) return Fail(error, size, line, "the header needs seed and high");
       RecordedEvent e = {};
-      const char* why = ParseEvent(w, r, &e);
-      if (why) return Fail(error, size, line, why);
-      if (TicksBefore(e) < ticks) return Fail(error, size, line, "frames must not go back");
-      ticks = TicksBefore(e);
-      e.line = line;
-      r->events.push_back(e);
+      if ((why = ParseEvent(w, &e))) return Fail(error, size, line, why);
+      if (TicksBeforeEvent(e) < ticks) return Fail(error, size, line, "frames must not go back");
+      ticks = TicksBeforeEvent(e);
+      if (!r->events) r->eventsAt = start, r->eventsLine = line - 1;
+      r->events++;
+      r->lastFrame = e.frame;
       ended = e.kind == RECORDED_END;
     }
     r->lastLine = line;
   }
   if (!version) return Fail(error, size, line, notRecording);
-  if (!haveSeed || !haveHigh) return Fail(error, size, line, "the header needs seed and high");
+  if (have != 3) return Fail(error, size, line, "the header needs seed and high");
+  if (!r->events) r->eventsAt = length, r->eventsLine = line;
+  if (settingBytes) {
+    r->settings = (uint8_t*)malloc(settingBytes);
+    if (!r->settings) return Fail(error, size, 0, "too large to be held in memory");
+    r->settingsSize = settingBytes;
+    PackSettings(r);
+  }
   r->complete = ended;
   r->ticks = ticks;
+  return 1;
+}
+
+RecordingCursor FirstRecordedEvent(const Recording* r) { return {r->eventsAt, r->eventsLine}; }
+
+int NextRecordedEvent(const Recording* r, RecordingCursor* c, RecordedEvent* e) {
+  size_t start;
+  Words w;
+  const char* why;
+  if (c->at >= r->length) return 0;
+  if (NextLine(r->text, r->length, &c->at, &c->line, &start, 0, &w, &why) <= 0) {
+    c->at = r->length;
+    return 0;
+  }
+  ParseEvent(w, e);
+  e->line = c->line;
+  if (e->kind == RECORDED_END) c->at = r->length;  // nothing after the end is played
   return 1;
 }

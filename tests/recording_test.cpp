@@ -292,7 +292,7 @@ TEST(Recording, MalformedLinesAreRefusedWithTheirLineNumber) {
                      "life 3 free 9\n3 timer 2\n3 minimized 1\n3 open\n3 syskey 27\nend 2\n";
   EXPECT_TRUE(ParseRecording(good.data(), good.size(), &ok, error, sizeof error)) << error;
   EXPECT_TRUE(ok.complete);
-  EXPECT_EQ(ok.events.size(), 8u);
+  EXPECT_EQ(ok.events, 8u);
 }
 
 // The ticks a replay runs are known once its text is read (the simulator
@@ -310,6 +310,8 @@ TEST(Recording, ItsTicksAreKnownBeforeItPlays) {
       {header + "1 hold 32\n5 char 43\n", 4},  // cut: the events before tick 5
       {header + "1 hold 32\n5 check seed 1 score 0 level 1 ship 0 0 life 3 free 9\n", 5},
       {header + "1 hold 32\n3 char 43\n9 char 43", 2},  // a last line without its line feed
+      {header + "1 hold 32\n3 char 43\nend 12", 2},    // so a cut "end 12" is no "end 1"
+      {header + "1 hold 32\n3 char 43\nend 1", 2},
   };
   for (const Case& c : cases) {
     Recording recording;
@@ -317,6 +319,8 @@ TEST(Recording, ItsTicksAreKnownBeforeItPlays) {
     ASSERT_TRUE(ParseRecording(c.text.data(), c.text.size(), &recording, error, sizeof error))
         << error;
     EXPECT_EQ(recording.ticks, c.ticks) << c.text;
+    EXPECT_EQ(recording.complete, c.text.back() == '\n' && c.text.find("\nend") != std::string::npos)
+        << c.text;
     std::string trace;
     Replay(c.text, &trace);  // a check that differs stops it after that check's tick
     EXPECT_EQ(PlaybackTicks(), c.ticks) << c.text;

@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "hosts/files/input_file.h"
 #include "hosts/headless/sim_options.h"
 #include "hosts/headless/sim_run.h"
 #include "shell/recording.h"
@@ -31,29 +32,9 @@ static void HoldClosedStreams() {
     if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
 }
 
-// Reads a whole script or recording, but no more than an input may hold:
-// -1 once it is larger than RECORDING_LIMIT; 1 at the end, or as soon as a
-// line is longer than RECORDING_LINE_LIMIT (the text then ends one byte
-// past the limit, for the parser to refuse that line by its number); 0 when
-// it cannot be read.
-static int ReadAll(FILE* file, std::string* text) {
-  char chunk[4096];
-  size_t n, line = 0;  // the bytes of the last line so far
-  while ((n = fread(chunk, 1, sizeof chunk, file)) > 0) {
-    if (text->size() + n > RECORDING_LIMIT) return -1;
-    for (size_t i = 0; i < n; i++) {
-      line = chunk[i] == '\n' ? 0 : line + 1;
-      if (line > RECORDING_LINE_LIMIT) {
-        text->append(chunk, i + 1);
-        return 1;
-      }
-    }
-    text->append(chunk, n);
-  }
-  return !ferror(file);
-}
-
-static int ReadInput(const std::string& option, const std::string& path, std::string* text,
+// Reads a whole script or recording (hosts/files: no more than an input may
+// hold, stopping at a line too long for the parser to refuse it by number).
+static int ReadInput(const std::string& option, const std::string& path, InputText* text,
                      std::string* error) {
   int useStdin = path == "-";
   std::string name = QuotePath(path, "standard input");
@@ -63,11 +44,13 @@ static int ReadInput(const std::string& option, const std::string& path, std::st
     return 0;
   }
   errno = 0;
-  int ok = ReadAll(file, text), why = errno;
+  int ok = ReadInputFile(file, text), why = errno;
   if (!useStdin) fclose(file);
-  if (ok == 1) return 1;
-  if (ok < 0)
+  if (ok == INPUT_READ) return 1;
+  if (ok == INPUT_TOO_LARGE)
     *error = "option " + option + ": " + name + " is larger than 64 MiB";
+  else if (ok == INPUT_NO_MEMORY)
+    *error = "option " + option + ": " + name + " is too large to be held in memory";
   else
     *error = "option " + option + ": cannot read " + name + Reason(why);
   return 0;
@@ -132,12 +115,13 @@ static int CloseTrace(const SimOptions& options, FILE* trace, int status) {
 }
 
 static int Replay(const SimOptions& options) {
-  std::string text, error;
+  std::string error;
+  static InputText text;  // the recording's events are read from it as it plays
   if (!ReadInput("--replay", options.replayPath, &text, &error)) return Fail(error);
   static Recording recording;
   char why[200];
-  if (!ParseRecording(text.data(), text.size(), &recording, why, sizeof why)) return Fail(why);
-  text = std::string();
+  if (!ParseRecording(text.bytes, text.length, &recording, why, sizeof why)) return Fail(why);
+  if (!CheckMaxFrames(options, recording, &error)) return Fail(error);
   if (!CheckSnapshotFrames(options, recording.ticks, "the recording's", &error) ||
       !MakeSnapshotFiles(options, &error))
     return RemoveUnwrittenSnapshots(Fail(error));
@@ -156,8 +140,10 @@ int main(int argc, char** argv) {
 
   std::vector<SimEvent> events;
   if (!options.scriptPath.empty()) {
-    std::string text;
-    if (!ReadInput("--script", options.scriptPath, &text, &error)) return Fail(error);
+    InputText input;
+    if (!ReadInput("--script", options.scriptPath, &input, &error)) return Fail(error);
+    std::string text(input.bytes ? input.bytes : "", input.length);
+    FreeInputText(&input);
     if (!ParseScript(text, &events, &error)) return Fail(error);
   }
   if (!MakeSnapshotFiles(options, &error)) return RemoveUnwrittenSnapshots(Fail(error));

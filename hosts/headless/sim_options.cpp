@@ -120,6 +120,9 @@ static int ApplyOption(const std::string& name, const char* value, SimOptions* o
   } else if (name == "--replay") {
     if (!value[0]) return 0;
     o->replayPath = value;
+  } else if (name == "--max-frames") {
+    if (!ParseWhole(value, MAX_FRAMES, &o->maxFrames)) return 0;
+    o->hasMaxFrames = 1;
   } else if (name == "--every") {
     if (!ParseWhole(value, MAX_FRAMES, &o->every) || o->every == 0) return 0;
   } else {
@@ -145,6 +148,7 @@ static const OptionRule optionRules[] = {
     {"--snapshot", "FRAME:FILE, FRAME a number of 0 to 1000000000000"},
     {"--record", "a file name"},
     {"--replay", "a file name, or - for standard input"},
+    {"--max-frames", "a number of 0 to 1000000000000"},
 };
 
 int CheckSnapshotFrames(const SimOptions& options, uint64_t frames, const char* whose,
@@ -156,6 +160,13 @@ int CheckSnapshotFrames(const SimOptions& options, uint64_t frames, const char* 
     return 0;
   }
   return 1;
+}
+
+int CheckMaxFrames(const SimOptions& options, const Recording& recording, std::string* error) {
+  if (!options.hasMaxFrames || recording.lastFrame <= options.maxFrames) return 1;
+  *error = "option --max-frames: the recording runs to frame " +
+           std::to_string(recording.lastFrame) + ", beyond " + std::to_string(options.maxFrames);
+  return 0;
 }
 
 int ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std::string* error) {
@@ -185,6 +196,10 @@ int ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std:
                                 !o.scriptPath.empty() || !o.recordPath.empty())) {
     *error = "option --replay: cannot be combined with --seed, --frames, --field-size, "
              "--frame-delay, --script or --record";
+    return 0;
+  }
+  if (o.hasMaxFrames && o.replayPath.empty()) {
+    *error = "option --max-frames: only with --replay";
     return 0;
   }
   return !o.replayPath.empty() || CheckSnapshotFrames(o, o.frames, "the run's", error);

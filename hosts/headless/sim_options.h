@@ -28,6 +28,8 @@ struct SimOptions {
   std::vector<SimSnapshot> snapshots;
   std::string recordPath;  // --record: the run is recorded there
   std::string replayPath;  // --replay: the run is that recording's
+  int hasMaxFrames = 0;    // --max-frames: a replay refuses a longer recording
+  uint64_t maxFrames = 0;
 };
 
 enum SimEventKind { EVENT_HOLD, EVENT_KEYDOWN, EVENT_CHAR, EVENT_COMMAND };
@@ -49,6 +51,10 @@ enum { MAX_CLIENT_SIDE = 16384 };
 int ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std::string* error);
 int CheckSnapshotFrames(const SimOptions& options, uint64_t frames, const char* whose,
                         std::string* error);
+// --max-frames against the recording's last frame (its end line's, or its
+// last event's), once it is read.
+struct Recording;
+int CheckMaxFrames(const SimOptions& options, const Recording& recording, std::string* error);
 int ParseScriptLine(const char* line, uint64_t lineNumber, uint64_t previousFrame,
                     SimEvent* event, int* isEvent, std::string* error);
 int ParseScript(const std::string& text, std::vector<SimEvent>* events, std::string* error);

@@ -1,11 +1,11 @@
 // korvanix, the Linux program: its command line (--record FILE, --play
 // FILE), start-up with the settings file, the window at its stored
 // placement, the loop (loop.cpp) and the end.
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 
-#include <vector>
-
+#include "hosts/files/input_file.h"
 #include "hosts/sdl/host.h"
 #include "hosts/sdl/settings_file.h"
 #include "hosts/timers/timers.h"
@@ -18,29 +18,40 @@
 enum { PLATFORM_CHOICE = (int32_t)0x80000000, DEFAULT_WIDTH = 640, DEFAULT_HEIGHT = 480 };
 
 static FILE* recordFile;
+static const char* recordPath;
+static int recordFailed;
 
 // ---- Start and end
 
-static int WriteRecord(const char* bytes, size_t length) {
-  return fwrite(bytes, 1, length, recordFile) == length;
+// A recording that cannot be written is cut short where it failed: the
+// player is told once, and the program ends with status 1.
+static int RecordFailed(int ok) {
+  if (ok || recordFailed) return ok;
+  recordFailed = 1;
+  fprintf(stderr, "korvanix: the recording %s cannot be written (%s): it is cut short\n",
+          recordPath, strerror(errno));
+  return 0;
 }
-static int FlushRecord() { return fflush(recordFile) == 0; }
+static int WriteRecord(const char* bytes, size_t length) {
+  return RecordFailed(fwrite(bytes, 1, length, recordFile) == length);
+}
+static int FlushRecord() { return RecordFailed(fflush(recordFile) == 0); }
 static const RecordingSink recordSink = {WriteRecord, FlushRecord};
 
 static int LoadRecording(const char* path) {
   static Recording recording;
-  static std::vector<char> text;
+  static InputText text;  // its events are read from it as it plays
   FILE* f = fopen(path, "rb");
-  int ok = f != nullptr;
-  char chunk[65536];
-  size_t n;
-  while (ok && (n = fread(chunk, 1, sizeof chunk, f)) > 0) {
-    text.insert(text.end(), chunk, chunk + n);
-    if (text.size() > RECORDING_LIMIT) ok = 0;
-  }
+  int got = f ? ReadInputFile(f, &text) : INPUT_UNREADABLE, reason = errno;
   if (f) fclose(f);
-  char why[200] = "cannot be read";
-  if (ok && ParseRecording(text.data(), text.size(), &recording, why, sizeof why)) {
+  char why[200];
+  if (got == INPUT_UNREADABLE)
+    snprintf(why, sizeof why, "cannot be read (%s)", strerror(reason));
+  else if (got == INPUT_TOO_LARGE)
+    snprintf(why, sizeof why, "larger than 64 MiB");
+  else if (got == INPUT_NO_MEMORY)
+    snprintf(why, sizeof why, "too large to be held in memory");
+  if (got == INPUT_READ && ParseRecording(text.bytes, text.length, &recording, why, sizeof why)) {
     StartPlayback(&recording);
     return 1;
   }
@@ -126,6 +137,7 @@ int main(int argc, char** argv) {
   else if (argc != 1) return Usage();
   if (play && !LoadRecording(play)) return 1;
   if (record) {
+    recordPath = record;
     recordFile = fopen(record, "wb");
     if (recordFile)
       StartRecording(&recordSink);
@@ -159,7 +171,8 @@ int main(int argc, char** argv) {
     ReportPresentCost();
     status = 0;
   }
-  if (recordFile) fclose(recordFile);
+  if (recordFile && !RecordFailed(fclose(recordFile) == 0)) status = 1;
+  if (recordFailed) status = 1;
   SDL_Quit();
   return status;
 }

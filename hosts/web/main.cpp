@@ -39,8 +39,9 @@ extern "C" {
 // Before start-up: the game is recorded from its first line.
 EMSCRIPTEN_KEEPALIVE void korvanix_record() { StartRecording(&pageSink); }
 
-// Before start-up: the recording's text (length bytes at text) is to be
-// played. 0 when it cannot be, with the reason in korvanix_error().
+// Before start-up: the recording's text (length bytes at text, which stay
+// there while it plays) is to be played. 0 when it cannot be, with the
+// reason in korvanix_error().
 EMSCRIPTEN_KEEPALIVE int korvanix_play(const char* text, size_t length) {
   if (!ParseRecording(text, length, &playback, playbackError, sizeof playbackError)) return 0;
   StartPlayback(&playback);

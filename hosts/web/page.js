@@ -266,13 +266,18 @@ var Korvanix = {
 
   started: function (game, playback) {
     if (playback) {
-      var at = game._malloc(playback.length);
-      game.HEAPU8.set(playback, at);
-      var ok = game._korvanix_play(at, playback.length);
-      game._free(at);
-      if (!ok) {
-        this.box("Korvanix", "The recording cannot be played: " +
-                 game.UTF8ToString(game._korvanix_error()), ["OK"], null);
+      // The game reads the recording's events from its text as they play:
+      // the text stays in the game's memory, which goes with the game.
+      var at = game._malloc(Math.max(1, playback.length));
+      var why = "it is too large to be held in memory";
+      if (at) {
+        game.HEAPU8.set(playback, at);
+        if (game._korvanix_play(at, playback.length)) why = null;
+        else why = game.UTF8ToString(game._korvanix_error());
+      }
+      if (why) {
+        if (at) game._free(at);
+        this.box("Korvanix", "The recording cannot be played: " + why, ["OK"], null);
         return this.begin(null);
       }
     } else {

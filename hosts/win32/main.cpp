@@ -132,8 +132,7 @@ static LRESULT OnDestroy(HWND window) {
   ClosingWindow closing = ClosingState(window);
   KillTimer(window, RECORD_FLUSH_TIMER);
   ShutDown(AsGameWindow(window), &closing);
-  EndRecordingFile();
-  PostQuitMessage(0);
+  PostQuitMessage(EndRecordingFile() ? 0 : 1);
   return 0;
 }
 

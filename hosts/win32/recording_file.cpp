@@ -7,8 +7,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include <vector>
-
+#include "hosts/files/input_file.h"
 #include "shell/recording.h"
 #include "world/play.h"
 
@@ -50,10 +49,17 @@ int ReadCommandLine(const char* commandLine) {
   return RUN_PLAIN;
 }
 
-static int WriteFileBytes(const char* bytes, size_t length) {
-  return fwrite(bytes, 1, length, recordFile) == length;
+// A write that fails cuts the recording short there; the player is told
+// when the game closes.
+static int recordFailed;
+static int Written(int ok) {
+  if (!ok) recordFailed = 1;
+  return ok;
 }
-static int FlushFile() { return fflush(recordFile) == 0; }
+static int WriteFileBytes(const char* bytes, size_t length) {
+  return Written(fwrite(bytes, 1, length, recordFile) == length);
+}
+static int FlushFile() { return Written(fflush(recordFile) == 0); }
 static const RecordingSink fileSink = {WriteFileBytes, FlushFile};
 
 void BeginRecordingFile() {
@@ -68,35 +74,35 @@ void BeginRecordingFile() {
   Notice(text);
 }
 
-void EndRecordingFile() {
-  if (!recordFile) return;
-  fclose(recordFile);
+int EndRecordingFile() {
+  if (!recordFile) return 1;
+  Written(fclose(recordFile) == 0);
   recordFile = nullptr;
-}
-
-// The whole file, up to the limit of a recording.
-static int ReadWhole(FILE* file, std::vector<char>* text) {
-  if (fseek(file, 0, SEEK_END) != 0) return 0;
-  long size = ftell(file);
-  if (size < 0 || size > RECORDING_LIMIT || fseek(file, 0, SEEK_SET) != 0) return 0;
-  text->resize((size_t)size);
-  return size == 0 || fread(text->data(), 1, (size_t)size, file) == (size_t)size;
+  if (!recordFailed) return 1;
+  char text[NOTICE_SIZE];
+  snprintf(text, sizeof text,
+           "The recording %s could not be written whole: it is cut short where writing failed.",
+           path);
+  Notice(text);
+  return 0;
 }
 
 int LoadRecordingFile() {
   static Recording recording;
+  static InputText data;  // its events are read from it as it plays
   char text[NOTICE_SIZE];
   FILE* file = fopen(path, "rb");
-  std::vector<char> data;
-  int ok = file && ReadWhole(file, &data);
+  int got = file ? ReadInputFile(file, &data) : INPUT_UNREADABLE;
   if (file) fclose(file);
-  if (!ok) {
+  if (got == INPUT_UNREADABLE) {
     snprintf(text, sizeof text, "The recording %s cannot be read.", path);
     Notice(text);
     return 0;
   }
-  char why[200];
-  ok = ParseRecording(data.data(), data.size(), &recording, why, sizeof why);
+  char why[200] = "larger than 64 MiB";
+  if (got == INPUT_NO_MEMORY) snprintf(why, sizeof why, "too large to be held in memory");
+  int ok = got == INPUT_READ &&
+           ParseRecording(data.bytes, data.length, &recording, why, sizeof why);
   if (!ok) {
     snprintf(text, sizeof text, "%s is not a recording that can be played: %s.", path, why);
     Notice(text);

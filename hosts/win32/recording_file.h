@@ -20,6 +20,7 @@ int LoadRecordingFile();
 
 // Closes the file once the core has completed the recording, and pushes
 // out what was recorded at least once a second meanwhile (timer id
-// RECORD_FLUSH_TIMER, which the game itself never uses).
+// RECORD_FLUSH_TIMER, which the game itself never uses). 0, after a notice,
+// when a write failed and the recording is cut short.
 enum { RECORD_FLUSH_TIMER = 100, RECORD_FLUSH_MS = 1000 };
-void EndRecordingFile();
+int EndRecordingFile();

@@ -38,25 +38,35 @@ static void CheckRefusal(const char* error, size_t size, uint64_t lines) {
 }
 
 // What the player relies on: events in the order of their lines and
-// ticks, held keys within the table, the end line last, terminated texts.
+// ticks, held keys within the table, the end line last, as many events as
+// the reader counted, terminated texts.
 static void CheckRecording(const Recording& r, uint64_t lines) {
-  uint64_t line = 0, ticks = 0;
-  for (size_t i = 0; i < r.events.size(); i++) {
-    const RecordedEvent& e = r.events[i];
+  uint64_t line = 0, ticks = 0, events = 0, lastFrame = 0;
+  int ended = 0;
+  RecordingCursor cursor = FirstRecordedEvent(&r);
+  RecordedEvent e;
+  while (NextRecordedEvent(&r, &cursor, &e)) {
+    CHECK(!ended);
     CHECK(e.line > line && e.line <= lines);
     line = e.line;
-    uint64_t before = e.kind == RECORDED_CHECK || e.kind == RECORDED_END ? e.frame : e.frame - 1;
-    CHECK(before >= ticks);
-    ticks = before;
-    CHECK(e.first <= r.heldKeys.size() && e.count <= r.heldKeys.size() - e.first);
-    CHECK(e.kind != RECORDED_END || i + 1 == r.events.size());
+    CHECK(TicksBeforeEvent(e) >= ticks);
+    ticks = TicksBeforeEvent(e);
+    CHECK(e.count >= 0 && e.count <= RECORDED_KEYS_MAX);
+    CHECK(e.kind == RECORDED_HOLD || e.count == 0);
+    ended = e.kind == RECORDED_END;
+    lastFrame = e.frame;
+    events++;
   }
-  CHECK(r.complete == (!r.events.empty() && r.events.back().kind == RECORDED_END));
+  CHECK(events == r.events && lastFrame == r.lastFrame && ticks == r.ticks);
+  CHECK(r.complete == ended);
   CHECK(r.lastLine >= line && r.lastLine <= lines);
-  for (const RecordedSetting& s : r.settings) {
+  size_t at = 0;
+  RecordedSetting s;
+  while (NextRecordedSetting(&r, &at, &s)) {
     CHECK(memchr(s.subkey, 0, sizeof s.subkey) && memchr(s.name, 0, sizeof s.name));
     CHECK(memchr(s.text, 0, sizeof s.text) != nullptr);
   }
+  CHECK(at == r.settingsSize);
 }
 
 static FILE* discard;
@@ -89,12 +99,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     char* small = (char*)malloc(room);
     Recording again;
     CHECK(!ParseRecording(text, size, &again, small, room));
+    ReleaseRecording(&again);
     CHECK(memchr(small, 0, room) && strncmp(small, error, room - 1) == 0);
     free(small);
     return 0;
   }
   CheckRecording(recording, lines);
-  if (!recording.events.empty() && recording.events.back().frame > MAX_REPLAY_FRAMES) return 0;
+  if (recording.lastFrame > MAX_REPLAY_FRAMES) return 0;
   Replay(recording);
   return 0;
 }
