@@ -7,7 +7,8 @@
 # lived through it, boss mode came and went each time, the memory and the
 # descriptors at the end are within 5 % of their values after the first
 # minute, the program ended cleanly when asked, and korvanix-sim replays
-# the recording with every check agreeing.
+# the recording with every check agreeing. A run too short for that
+# comparison (a sample at 60 s or later and one after it) fails.
 #
 # usage: tools/soak-linux.sh [SECONDS]
 set -euo pipefail
@@ -72,17 +73,24 @@ echo "input events: $presses over ${seconds} s; alive at the end: $([ $alive = 1
 echo "boss mode on and off (the program answering): $boss_ok times, failed $boss_failed"
 [ $alive = 1 ] || problems+=("the program ended during the soak")
 [ $boss_failed = 0 ] || problems+=("boss mode failed $boss_failed times")
+# Only whole samples count (the program may have gone while one was taken).
 read -r rss_line fd_line off < <(awk '
-  { t[NR] = $1; r[NR] = $2; f[NR] = $3 }
+  NF == 3 && $2 > 0 && $3 > 0 { n++; t[n] = $1; r[n] = $2; f[n] = $3 }
   END {
-    m = 0; for (i = 1; i <= NR; i++) if (t[i] >= 60) { m = i; break }
-    if (!m) { print "none none 0"; exit }
-    dr = 100 * (r[NR] - r[m]) / r[m]; df = 100 * (f[NR] - f[m]) / f[m]
+    m = 0; for (i = 1; i <= n; i++) if (t[i] >= 60) { m = i; break }
+    if (!m || m == n) { print "none none short"; exit }
+    dr = 100 * (r[n] - r[m]) / r[m]; df = 100 * (f[n] - f[m]) / f[m]
     off = (dr > 5 || dr < -5 || df > 5 || df < -5) ? 1 : 0
-    printf "%d->%dkB(%+.1f%%) %d->%d(%+.1f%%) %d\n", r[m], r[NR], dr, f[m], f[NR], df, off
+    printf "%d->%dkB(%+.1f%%) %d->%d(%+.1f%%) %d\n", r[m], r[n], dr, f[m], f[n], df, off
   }' "$work/samples")
-echo "after the first minute and at the end: resident memory $rss_line, descriptors $fd_line"
-[ "$off" = 0 ] || problems+=("memory or descriptors moved more than 5 %")
+if [ "$off" = short ]; then
+  echo "resident memory and descriptors: too short to compare (it takes a sample at 60 s or" \
+       "later and one after it; $(wc -l <"$work/samples") samples in all)"
+  problems+=("too short to compare the memory and the descriptors")
+else
+  echo "after the first minute and at the end: resident memory $rss_line, descriptors $fd_line"
+  [ "$off" = 0 ] || problems+=("memory or descriptors moved more than 5 %")
+fi
 if [ $alive = 1 ]; then
   kill -TERM "$program"  # SDL's quit, as closing the window
   code=0
