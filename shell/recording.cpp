@@ -278,20 +278,6 @@ void CloseGameSettings(SettingsKey* key) {
   if (!playback) CloseSettingsKey(key);
 }
 
-// The recording's text for a setting, the last of its lines if it has
-// several.
-static int FindRecorded(const char* subkey, const char* name, char* text) {
-  RecordedSetting s;
-  size_t at = 0;
-  int found = 0;
-  while (NextRecordedSetting(playback, &at, &s))
-    if (strcmp(s.subkey, subkey) == 0 && strcmp(s.name, name) == 0) {
-      memcpy(text, s.text, SETTING_TEXT_SIZE);
-      found = 1;
-    }
-  return found;
-}
-
 static void RememberRead(const char* subkey, const char* name, const char* text) {
   if (!recorder.sink || recorder.headerWritten || recorder.settingCount == MAX_HEADER_SETTINGS)
     return;
@@ -304,7 +290,7 @@ static void RememberRead(const char* subkey, const char* name, const char* text)
 int ReadGameSetting(SettingsKey* key, const char* name, char* buffer) {
   OpenKey* open = FindKey(key);
   if (playback) {
-    return open && open->subkey && FindRecorded(open->subkey, name, buffer);
+    return open && open->subkey && FindRecordedSetting(playback, open->subkey, name, buffer);
   }
   int ok = ReadSettingText(key, name, buffer);
   if (ok && open && open->subkey) RememberRead(open->subkey, name, buffer);

@@ -146,6 +146,11 @@ int NextRecordedEvent(const Recording* recording, RecordingCursor* cursor, Recor
 // 0 after the last.
 int NextRecordedSetting(const Recording* recording, size_t* at, RecordedSetting* setting);
 
+// The text of the header's last line for the setting, into a buffer of
+// SETTING_TEXT_SIZE: 0 when it has none.
+int FindRecordedSetting(const Recording* recording, const char* subkey, const char* name,
+                        char* text);
+
 // ---- Playing a recording
 
 // From now on the game runs from the recording alone: its settings, seed

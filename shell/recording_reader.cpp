@@ -236,6 +236,21 @@ int NextRecordedSetting(const Recording* r, size_t* at, RecordedSetting* s) {
   return 1;
 }
 
+int FindRecordedSetting(const Recording* r, const char* subkey, const char* name, char* text) {
+  int key = SettingsKeyIndex(subkey);
+  size_t nameLength = strlen(name);
+  const uint8_t* found = nullptr;
+  for (const uint8_t *p = r->settings, *end = p + r->settingsSize; p < end;
+       p += 3 + p[1] + p[2 + p[1]]) {
+    if (p[0] == key && p[1] == nameLength && memcmp(p + 2, name, nameLength) == 0) found = p;
+  }
+  if (!found) return 0;
+  size_t length = found[2 + nameLength];
+  memset(text, 0, SETTING_TEXT_SIZE);
+  memcpy(text, found + 3 + nameLength, length);
+  return 1;
+}
+
 // The header's settings into the room made for them, once every line is
 // known to be good.
 static void PackSettings(Recording* r) {
@@ -328,7 +343,10 @@ int ParseRecording(const char* text, size_t length, Recording* r, char* error, s
   if (!r->events) r->eventsAt = length, r->eventsLine = line;
   if (settingBytes) {
     r->settings = (uint8_t*)malloc(settingBytes);
-    if (!r->settings) return Fail(error, size, 0, "too large to be held in memory");
+    if (!r->settings) {
+      snprintf(error, size, "the recording is too large to be held in memory");
+      return 0;
+    }
     r->settingsSize = settingBytes;
     PackSettings(r);
   }

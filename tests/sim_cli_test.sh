@@ -222,5 +222,33 @@ check "  plays as its last lines" cmp -s "$work/millionTrace" "$work/lastsTrace"
 differ() { ! cmp -s "$1" "$2"; }
 check "  which hold keys" differ "$work/lastsTrace" "$work/noKeysTrace"
 
+# The largest recordings the limits allow, of the shortest event lines and
+# of the longest setting lines: replayed within about twice their size of
+# memory on a plain native build (the events are read as they play).
+header=$'korvanix-recording 1\nseed 7\nhigh 0\n'
+lines=$((((64 << 20) - ${#header} - 6) / 7))
+{ printf %s "$header"; yes '1 open' | head -n "$lines"; printf 'end 1\n'; } > "$work/largest"
+setting="setting Palette\\$(printf 'N%.0s' {1..63}) $(printf 'T%.0s' {1..31})"
+lines=$((((64 << 20) - ${#header} - 6) / (${#setting} + 1)))
+{ printf 'korvanix-recording 1\nseed 7\n'; yes "$setting" | head -n "$lines"; printf 'high 0\nend 1\n'; } \
+  > "$work/settings"
+limits=(ulimit -t 60)
+[ "$(head -c 4 "$sim")" = $'\x7fELF' ] && ! grep -qa __asan_init "$sim" && limits+=(";" ulimit -v 160000)
+for f in largest settings; do
+  ( eval "${limits[*]}"; exec "$sim" --replay "$work/$f" --every 1000000 ) > /dev/null 2> "$work/err"
+  check "a recording of 64 MiB of $f lines (${limits[*]})" test $? = 0 -a ! -s "$work/err"
+  rm -f "$work/$f"
+done
+
+# A recording that claims an endless game is refused before it runs when
+# its last frame lies beyond --max-frames.
+printf 'korvanix-recording 1\nseed 1\nhigh 0\n1 hold 37\nend 1000000000000\n' > "$work/endless"
+check "--max-frames refuses an endless recording" ends 2 \
+  "^korvanix-sim: option --max-frames: the recording runs to frame 1000000000000, beyond 5000$" \
+  --replay "$work/endless" --max-frames 5000
+check "--max-frames at the recording's end plays it" runs --replay "$work/r" --max-frames 120 --trace /dev/null
+check "--max-frames below it" ends 2 "frame 120, beyond 119" --replay "$work/r" --max-frames 119
+check "--max-frames only with --replay" ends 2 "option --max-frames: only with --replay" --frames 3 --max-frames 9
+
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The Linux program given what a hostile or unlucky user gives it, on a
+# private Xvfb display: a folder to play, the largest recording the limits
+# allow (it plays, within about twice its size of memory), and a recording
+# onto a file that cannot be written (told once, and exit status 1).
+#
+# usage: bad_input.sh KORVANIX
+set -u
+game_exe=$1
+work=$(mktemp -d)
+game="" xvfb=""
+cleanup() {
+  [ -n "$game" ] && kill -9 "$game" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+. "$(dirname "$0")/../checks.sh"
+
+# No display is needed to refuse a recording: it is read before the window.
+"$game_exe" --play "$work" >/dev/null 2>"$work/err"
+check "--play of a folder exits 1" test $? = 1
+check "  and names the folder and why" \
+  grep -qx "korvanix: the recording $work cannot be played: cannot be read (Is a directory)" \
+  "$work/err"
+
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || fail "Xvfb and xdotool are needed"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" </dev/null >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=:$(head -n 1 "$work/display") XDG_CONFIG_HOME=$work/config
+mkdir -p "$work/config/korvanix"
+printf '[Korvanix]\nLicenseRead=dword:00000001\n' > "$work/config/korvanix/settings.ini"
+
+window_named() {  # TITLE: waits up to 30 s for it; sets window
+  window=""
+  for _ in $(seq 300); do
+    window=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
+    [ -n "$window" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+stop_game() {  # the status the program ends with after SIGTERM
+  kill -TERM "$game"
+  wait "$game"
+  local status=$?
+  game=""
+  return $status
+}
+
+# 64 MiB of the shortest event lines, a frame's worth of each, then a few
+# frames: the window shows the playback, and the memory it took at its
+# peak is what the text takes and little more (the program itself about
+# 30 MB on Xvfb).
+header=$'korvanix-recording 1\nseed 7\nhigh 0\n'
+lines=$((((64 << 20) - ${#header} - 7) / 7))
+{ printf %s "$header"; yes '1 open' | head -n "$lines"; printf 'end 99\n'; } > "$work/largest.rec"
+started=$(date +%s%N)
+"$game_exe" --play "$work/largest.rec" >/dev/null 2>"$work/play.err" &
+game=$!
+check "the largest recording plays in the window" window_named "Korvanix - playing a recording"
+echo "first frame after $(( ($(date +%s%N) - started) / 1000000 )) ms"
+peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$game/status" 2>/dev/null)
+echo "peak resident memory ${peak:-unknown} kB for a recording of $((64 << 10)) kB"
+limit=$((2 * (64 << 10) + 40000))
+grep -qa __asan_init "$game_exe" && limit=$((limit + 400000))  # the sanitizer's shadow
+check "  within about twice its size (${peak:-?} <= $limit kB)" test "${peak:-999999999}" -le "$limit"
+stop_game
+rm -f "$work/largest.rec"
+
+# A recording that cannot be written: said once, the game plays on, and the
+# program ends with status 1.
+"$game_exe" --record /dev/full >/dev/null 2>"$work/full.err" &
+game=$!
+check "a recording onto /dev/full: the game plays" window_named Korvanix
+sleep 1.5  # past the first push of the recording
+stop_game
+check "  and ends with status 1" test $? = 1
+check "  saying once that the recording is cut" \
+  test "$(grep -c "^korvanix: the recording /dev/full cannot be written (No space left on device): it is cut short$" \
+    "$work/full.err")" = 1
+cat "$work/full.err"
+summary
