@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The real program given what a hostile or unlucky user gives it: the
+# largest recording the limits allow, watched with /play (it plays, within
+# about twice its size of memory, in a 32-bit process), and /record onto a
+# file that cannot be written (a notice when the game closes, exit status
+# 1).
+#
+# usage: bad_input.sh KORVANIX_EXE READ_BOX_EXE
+# Run by the Wine tests (tools/test-wine.sh), which give it the display and
+# the prefix.
+set -u
+exe=$1 read_box=$2
+work=$(mktemp -d)
+game=""
+trap '[ -n "$game" ] && kill "$game" 2>/dev/null; rm -rf "$work"' EXIT
+. "$(dirname "$0")/../checks.sh"
+
+key='HKLM\Software\Games\Korvanix'
+wine reg delete "$key" /f >/dev/null 2>&1
+wine reg add "$key" /v LicenseRead /t REG_DWORD /d 1 /f >/dev/null 2>&1
+
+wait_window() {  # title; sets window
+  window=""
+  for _ in $(seq 300); do
+    window=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
+    [ -n "$window" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+wait_end() {  # the program's exit status once it has ended
+  wait "$game"
+  local status=$?
+  game=""
+  return $status
+}
+
+# 64 MiB of the shortest event lines, then a few frames.
+header=$'korvanix-recording 1\nseed 7\nhigh 0\n'
+lines=$((((64 << 20) - ${#header} - 7) / 7))
+{ printf %s "$header"; yes '1 open' | head -n "$lines"; printf 'end 99\n'; } > "$work/largest.rec"
+started=$(date +%s%N)
+wine "$exe" /play "$(winepath -w "$work/largest.rec")" </dev/null >/dev/null 2>"$work/play.err" &
+game=$!
+check "the largest recording plays in the window" wait_window "Korvanix - playing a recording"
+echo "first frame after $(( ($(date +%s%N) - started) / 1000000 )) ms"
+pid=$(pgrep -x Korvanix.exe | head -n 1)
+peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
+echo "peak resident memory ${peak:-unknown} kB for a recording of $((64 << 10)) kB"
+limit=$((2 * (64 << 10) + 40000))
+check "  within about twice its size (${peak:-?} <= $limit kB)" test "${peak:-999999999}" -le "$limit"
+shown=$(wine "$read_box" Korvanix 60 2>/dev/null | tr -d '\r')
+check "  to its end" grep -q "played to the end: 99 frames" <<<"$shown"
+wait_end
+rm -f "$work/largest.rec"
+
+# A recording that cannot be written: the game plays; when it closes, a
+# notice says the recording is cut short, and the exit status is 1.
+wine "$exe" /record 'Z:\dev\full' </dev/null >/dev/null 2>&1 &
+game=$!
+check "a recording onto /dev/full: the game plays" wait_window Korvanix
+sleep 1.5
+xdotool windowfocus "$window" 2>/dev/null
+xdotool key alt+F4
+shown=$(wine "$read_box" Korvanix 30 2>/dev/null | tr -d '\r')
+echo "closing said: $shown"
+check "  a notice says it is cut short" grep -q "could not be written whole: it is cut short" <<<"$shown"
+wait_end
+check "  and the exit status is 1" test $? = 1
+wine reg delete "$key" /f >/dev/null 2>&1
+summary
