@@ -48,6 +48,7 @@ EMSCRIPTEN_KEEPALIVE int korvanix_play(const char* text, size_t length) {
   return 1;
 }
 EMSCRIPTEN_KEEPALIVE const char* korvanix_error() { return playbackError; }
+EMSCRIPTEN_KEEPALIVE size_t korvanix_recording_limit() { return RECORDING_LIMIT; }
 
 // Start-up with the canvas's size: 1 when the game runs.
 EMSCRIPTEN_KEEPALIVE int korvanix_start(int width, int height, double now) {

@@ -300,9 +300,17 @@ var Korvanix = {
     this.starts++;
   },
 
+  // A file larger than any recording is refused before it is read, and
+  // the game being played goes on.
   watch: function (file) {
     var self = this;
-    file.arrayBuffer().then(function (buffer) { self.begin(new Uint8Array(buffer)); });
+    var refuse = function (why) {
+      self.box("Korvanix", "The recording cannot be played: " + why, ["OK"], null);
+    };
+    if (this.game && file.size > this.game._korvanix_recording_limit())
+      return refuse("it is larger than 64 MiB");
+    file.arrayBuffer().then(function (buffer) { self.begin(new Uint8Array(buffer)); },
+                            function (e) { refuse("it cannot be read (" + e.message + ")"); });
   }
 };
 

@@ -271,6 +271,43 @@ async function run() {
           await page.title() === "Korvanix", JSON.stringify(why));
     await page.$$eval("dialog.box[open]", (all) => all.forEach((d) => d.close()));
 
+    // ---- The largest recording the limits allow plays, within about twice
+    // its size of the game's memory; one byte more is refused before it is
+    // read, and the game being played goes on.
+    const header = "korvanix-recording 1\nseed 7\nhigh 0\n";
+    const lines = Math.floor(((64 << 20) - header.length - 7) / 7);
+    const largest = path.join(work, "largest.rec");
+    fs.writeFileSync(largest, header + "1 open\n".repeat(lines) + "end 99\n");
+    const watch = async (name) => {
+      const n = await page.evaluate(() => Korvanix.starts);
+      await page.click("#menu-button");
+      const [c] = await Promise.all([page.waitForEvent("filechooser"), page.click("#watch")]);
+      await c.setFiles(name);
+      return n;
+    };
+    let n = await watch(largest);
+    await page.waitForFunction((k) => Korvanix.starts === k + 1, n, { timeout: 60000 });
+    const memory = await page.evaluate(() => Korvanix.game.HEAPU8.length);
+    check("the largest recording plays", await page.title() === "Korvanix - playing a recording");
+    check("  within twice its size and the game's first 32 MiB (" + (memory >> 20) + " MiB)",
+          memory <= 2 * (64 << 20) + (32 << 20), memory);
+    await step(page, 105);
+    await page.waitForFunction((k) => Korvanix.starts === k + 2, n);
+    const ended = await page.$$eval("dialog.box[open] p", (all) => all.map((p) => p.textContent));
+    check("  to its end", ended.some((t) => /played to the end: 99 frames/.test(t)),
+          JSON.stringify(ended));
+    await page.$$eval("dialog.box[open]", (all) => all.forEach((d) => d.close()));
+    fs.appendFileSync(largest, "#".repeat(13) + "\n");
+    n = await watch(largest);
+    await page.waitForSelector("dialog.box[open]");
+    const refused = await page.$$eval("dialog.box[open] p", (all) => all.map((p) => p.textContent));
+    check("a file larger than 64 MiB is refused and the game plays on",
+          refused.some((t) => /cannot be played: it is larger than 64 MiB/.test(t)) &&
+          await page.evaluate((k) => Korvanix.starts === k && !!Korvanix.game, n) &&
+          await page.title() === "Korvanix", JSON.stringify(refused));
+    await page.$$eval("dialog.box[open]", (all) => all.forEach((d) => d.close()));
+    fs.unlinkSync(largest);
+
     // ---- Without step mode the page runs on its own clock.
     await page.goto(address);
     await page.waitForFunction(async () => {
