@@ -406,7 +406,7 @@ if [ "$record" = 1 ]; then
   sim=$root/build/native/korvanix-sim
   [ -x "$sim" ] || { cmake -S "$root" -B "$root/build/native" -G Ninja >/dev/null &&
     cmake --build "$root/build/native" --target korvanix-sim >/dev/null; }
-  if "$sim" --replay "$rec" --every 1000000000 >/dev/null 2>"$build/measure-replay.log"; then
+  if "$sim" --replay "$rec" --max-frames 1000000 --every 1000000000 >/dev/null 2>"$build/measure-replay.log"; then
     echo "korvanix-sim replays it: every check agrees"
   else
     echo "korvanix-sim replay FAILED: $(cat "$build/measure-replay.log")"

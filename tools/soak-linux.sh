@@ -100,7 +100,7 @@ if [ $alive = 1 ]; then
   [ $code = 0 ] || problems+=("exit code $code")
 fi
 echo "recording: $(wc -c <"$recording") bytes, $(wc -l <"$recording") lines, $(tail -n 1 "$recording")"
-if build/native/korvanix-sim --replay "$recording" --every 1000000000 >/dev/null 2>"$work/replay.log"; then
+if build/native/korvanix-sim --replay "$recording" --max-frames $((100 * (seconds + 60))) --every 1000000000 >/dev/null 2>"$work/replay.log"; then
   [ -s "$work/replay.log" ] && problems+=("the replay said: $(cat "$work/replay.log")")
   echo "korvanix-sim replays it: every check agrees"
 else

@@ -120,7 +120,8 @@ const random = (n) => { seed = (seed * 1103515245 + 12345) % 2147483648; return 
     const text = fs.readFileSync(file, "utf8");
     console.log(`recording: ${text.length} bytes, ${text.split("\n").length - 1} lines, ` +
                 `${text.trim().split("\n").pop()}`);
-    const replay = spawnSync(simulator, ["--replay", file, "--every", "1000000000"],
+    const replay = spawnSync(simulator, ["--replay", file, "--max-frames", String(100 * (seconds + 60)),
+                                         "--every", "1000000000"],
                              { encoding: "utf8" });
     if (replay.status === 0 && replay.stderr === "") console.log("korvanix-sim replays it: every check agrees");
     else problems.push(`the replay: exit ${replay.status} ${replay.stderr.trim()}`);

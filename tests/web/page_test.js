@@ -217,7 +217,7 @@ async function run() {
     const canvas = await page.evaluate(() => Array.from(
         Korvanix.fieldContext.getImageData(0, 0, Korvanix.field.width, Korvanix.field.height).data));
     const shot = path.join(work, "shot.bmp");
-    const replay = spawnSync(simulator, ["--replay", file, "--client", FIELD.width + "x" + FIELD.height,
+    const replay = spawnSync(simulator, ["--replay", file, "--max-frames", "1000000", "--client", FIELD.width + "x" + FIELD.height,
                                          "--trace", path.join(work, "trace.txt"),
                                          "--snapshot", last + ":" + shot], { encoding: "utf8" });
     check("korvanix-sim replays the page's recording exactly", replay.status === 0 &&

@@ -84,7 +84,7 @@ for line in ' hold 37 32' ' keydown 114' ' keydown 118' ' char 43' ' char 45' ' 
   check "the recording has \"$line\"" grep -q -- "$line" "$recording"
 done
 
-"$sim" --replay "$recording" --every 1000000000 >/dev/null 2>"$work/replay.err"
+"$sim" --replay "$recording" --max-frames 1000000 --every 1000000000 >/dev/null 2>"$work/replay.err"
 status=$?
 check "korvanix-sim replays it with every check agreeing" test "$status" = 0
 check "and says nothing" test ! -s "$work/replay.err"
