@@ -27,6 +27,10 @@ void ReportPresentCost();
 // set or the program is asked to quit.
 void RunLoop(SDL_atomic_t* done);
 
+// From now on a hang-up (SIGHUP) ends the loop as SIGTERM does, unless it
+// is ignored.
+void QuitOnHangUp();
+
 // The loop's clock (hosts/timers keeps the timers on it).
 uint64_t LoopClock();
 

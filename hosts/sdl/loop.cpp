@@ -1,7 +1,10 @@
 // The Linux program's loop: SDL's events first, then the timers that are
 // due, then a wait until the next event or timer; it hands every key,
 // character, command and timer tick to the game's own handlers, as the
-// Windows program's window procedure does.
+// Windows program's window procedure does. A hang-up (the terminal closed)
+// ends the loop as SDL's quit does.
+#include <signal.h>
+
 #include "hosts/sdl/gamepad.h"
 #include "hosts/sdl/host.h"
 #include "hosts/timers/timers.h"
@@ -10,10 +13,24 @@
 #include "shell/recording.h"
 #include "world/banner.h"
 
-enum { FLUSH_MS = 1000, ESC = 27, TAB = 9, RETURN = 13, BACKSPACE = 8 };
+enum { FLUSH_MS = 1000, LONGEST_WAIT_MS = 50, ESC = 27, TAB = 9, RETURN = 13, BACKSPACE = 8 };
 
 static int quitRequested;
+static volatile sig_atomic_t hungUp;
 static uint64_t lastFlush;
+
+static void OnHangUp(int) { hungUp = 1; }
+
+void QuitOnHangUp() {
+  struct sigaction old;
+  // Left alone when it is ignored (nohup) or already taken.
+  if (sigaction(SIGHUP, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) return;
+  struct sigaction action = {};
+  action.sa_handler = OnHangUp;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;  // a save or a recording's write goes on undisturbed
+  sigaction(SIGHUP, &action, nullptr);
+}
 
 static void OnKey(const SDL_KeyboardEvent& key) {
   GameWindow* w = TheGameWindow();
@@ -90,15 +107,21 @@ static void FireTimers() {
   }
 }
 
+static int LoopEnds(SDL_atomic_t* done) {
+  if (hungUp) quitRequested = 1;
+  return quitRequested || (done && SDL_AtomicGet(done));
+}
+
 void RunLoop(SDL_atomic_t* done) {
-  while (!quitRequested && !(done && SDL_AtomicGet(done))) {
+  while (!LoopEnds(done)) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
     FireTimers();
-    if (quitRequested || (done && SDL_AtomicGet(done))) break;
+    if (LoopEnds(done)) break;
     SetTimerClock((double)LoopClock());
     uint32_t wait = (uint32_t)TimeToNextTimer();
-    if (done && wait > 50) wait = 50;  // the box's thread ends without an event
+    // A box's thread ends and a hang-up comes without an event.
+    if (wait > LONGEST_WAIT_MS) wait = LONGEST_WAIT_MS;
     if (SDL_WaitEventTimeout(&e, (int)wait)) HandleEvent(e);
   }
 }

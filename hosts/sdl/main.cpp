@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
               record);
   }
   if (!play) {
-    char path[1024];
+    char path[PATH_MAX + 1];
     SettingsFilePath(path, sizeof path);
     LoadSettingsFile(path);
   }
@@ -155,6 +155,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  QuitOnHangUp();  // SDL's quit catches SIGINT and SIGTERM
   // Controllers are a bonus: the game plays without them.
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   int status = 1;

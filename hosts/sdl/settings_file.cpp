@@ -1,10 +1,12 @@
 // The settings file: its lines kept in memory as read, the values found in
-// them, and the atomic save.
+// them, and the atomic save, which clears away what killed saves left.
 #include "hosts/sdl/settings_file.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -14,8 +16,14 @@
 #include "display/platform.h"
 #include "display/setting_text.h"
 
-enum { MAX_LINES = 512, LINE_SIZE = 512, PATH_SIZE = 1024, VALUE_BYTES = 256,
-       MAX_FILE_BYTES = MAX_LINES * LINE_SIZE };
+// The values the game writes back (shell/settings.cpp), all of the main
+// section: the file always has room for them and for that section's header.
+static const char* const savedNames[] = {"HiScore", "WindowX", "WindowY", "WindowW",
+                                         "WindowH", "Maximized", "FieldSize", "LicenseRead"};
+enum { SAVED_LINES = sizeof savedNames / sizeof *savedNames + 1 };
+
+enum { MAX_LINES = 512, LINE_SIZE = 512, VALUE_BYTES = 256, HELD_LINES = MAX_LINES + SAVED_LINES,
+       MAX_FILE_BYTES = HELD_LINES * LINE_SIZE };
 
 struct SettingsKey {
   const char* section;  // "Korvanix", "Keys" or "Palette"
@@ -23,12 +31,12 @@ struct SettingsKey {
 
 static SettingsKey keys[SETTINGS_KEY_COUNT] = {
     {settingsSectionNames[0]}, {settingsSectionNames[1]}, {settingsSectionNames[2]}};
-static char lines[MAX_LINES][LINE_SIZE];
+static char lines[HELD_LINES][LINE_SIZE];
 static int lineCount;
-static char filePath[PATH_SIZE];
+static char filePath[PATH_MAX];
 static int unreadable;  // the file exists but could not be read whole: never written
 static int dirty;
-static int warnedSave;
+static int warnedSave, warnedFull;
 
 void SettingsFilePath(char* path, unsigned size) {
   const char* config = getenv("XDG_CONFIG_HOME");
@@ -43,79 +51,6 @@ void SettingsFilePath(char* path, unsigned size) {
 
 static void Warn(const char* what) {
   fprintf(stderr, "korvanix: settings file %s: %s\n", filePath, what);
-}
-
-// How a line of the file was read: whole, cut at a zero byte (kept up to
-// it), or too long for the store (dropped); or the end of the file.
-enum { LINE_WHOLE, LINE_ZERO, LINE_TOO_LONG, FILE_END };
-
-// One line without its line feed into line (room for LINE_SIZE). A line
-// break of "\r\n" keeps its "\r": a line the game does not own is written
-// back as it was.
-static int ReadLine(FILE* f, char* line, size_t* bytesRead) {
-  size_t n = 0;
-  int c, result = FILE_END;
-  while ((c = getc(f)) != EOF) {
-    if (++*bytesRead > MAX_FILE_BYTES) return FILE_END;
-    if (result == FILE_END) result = LINE_WHOLE;
-    if (c == '\n') break;
-    if (result != LINE_WHOLE) continue;
-    if (c == 0) result = LINE_ZERO;
-    else if (n + 1 < LINE_SIZE) line[n++] = (char)c;
-    else result = LINE_TOO_LONG;
-  }
-  line[n] = 0;
-  return result;
-}
-
-// A line that is blank, a comment, a section or a value.
-static int IsSettingsLine(const char* line) {
-  const char* p = line + strspn(line, " \t\r");
-  return !*p || *p == '#' || *p == ';' || *p == '[' || strchr(p, '=');
-}
-
-void LoadSettingsFile(const char* path) {
-  snprintf(filePath, sizeof filePath, "%s", path);
-  lineCount = 0;
-  unreadable = 0;
-  dirty = 0;
-  warnedSave = 0;
-  // Opened without waiting, so that a pipe or a device in its place is
-  // found out rather than read.
-  int fd = path[0] ? open(path, O_RDONLY | O_NONBLOCK) : -1;
-  struct stat info;
-  FILE* f = fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? fdopen(fd, "rb") : nullptr;
-  if (!f) {
-    int missing = fd < 0 && (errno == ENOENT || errno == ENOTDIR);
-    if (fd >= 0) close(fd);
-    if (path[0] && !missing) {
-      unreadable = 1;
-      Warn("cannot be read; the defaults are used and the file is left as it is");
-    }
-    return;
-  }
-  char line[LINE_SIZE];
-  int malformed = 0, partly = 0, kind;
-  size_t bytesRead = 0;
-  while ((kind = ReadLine(f, line, &bytesRead)) != FILE_END) {
-    if (kind != LINE_WHOLE) partly = 1;
-    if (kind == LINE_TOO_LONG) continue;
-    if (lineCount == MAX_LINES) {
-      partly = 1;
-      break;
-    }
-    if (!IsSettingsLine(line)) malformed = 1;
-    snprintf(lines[lineCount++], LINE_SIZE, "%s", line);
-  }
-  if (ferror(f) || bytesRead > MAX_FILE_BYTES) partly = 1;
-  fclose(f);
-  if (partly) {
-    unreadable = 1;
-    Warn("cannot be read whole; the defaults are used for what is missing and the file is "
-         "left as it is");
-  } else if (malformed) {
-    Warn("has lines that are not settings; they are kept as they are");
-  }
 }
 
 // The section a line opens, or none.
@@ -151,6 +86,124 @@ static int FindLine(const char* section, const char* name, const char** value) {
     }
   }
   return -1;
+}
+
+// The last line of a section that is not blank (its header, when it has
+// nothing else), after which a new value of it goes; -1 when the file has
+// none of it.
+static int SectionEnd(const char* section) {
+  int last = -1;
+  char current[64] = "Korvanix";
+  for (int i = 0; i < lineCount; i++) {
+    char opened[64];
+    if (SectionOf(lines[i], opened, sizeof opened)) {
+      snprintf(current, sizeof current, "%s", opened);
+      if (strcmp(current, section) == 0) last = i;
+      continue;
+    }
+    if (strcmp(current, section) == 0 && lines[i][strspn(lines[i], " \t\r")]) last = i;
+  }
+  return last;
+}
+
+// The lines the values the game writes back would add: one for each value
+// missing, and the main section's header when there is no main section.
+static int SavedLinesMissing() {
+  const char* main = keys[0].section;
+  const char* value;
+  int missing = 0;
+  for (const char* name : savedNames) missing += FindLine(main, name, &value) < 0;
+  return missing && SectionEnd(main) < 0 ? missing + 1 : missing;
+}
+
+// How a line of the file was read: whole, cut at a zero byte (kept up to
+// it), or too long for the store (dropped); or the end of the file.
+enum { LINE_WHOLE, LINE_ZERO, LINE_TOO_LONG, FILE_END };
+
+// One line without its line feed into line (room for LINE_SIZE). A line
+// break of "\r\n" keeps its "\r": a line the game does not own is written
+// back as it was.
+static int ReadLine(FILE* f, char* line, size_t* bytesRead) {
+  size_t n = 0;
+  int c, result = FILE_END;
+  while ((c = getc(f)) != EOF) {
+    if (++*bytesRead > MAX_FILE_BYTES) return FILE_END;
+    if (result == FILE_END) result = LINE_WHOLE;
+    if (c == '\n') break;
+    if (result != LINE_WHOLE) continue;
+    if (c == 0) result = LINE_ZERO;
+    else if (n + 1 < LINE_SIZE) line[n++] = (char)c;
+    else result = LINE_TOO_LONG;
+  }
+  line[n] = 0;
+  return result;
+}
+
+// A line that is blank, a comment, a section or a value.
+static int IsSettingsLine(const char* line) {
+  const char* p = line + strspn(line, " \t\r");
+  return !*p || *p == '#' || *p == ';' || *p == '[' || strchr(p, '=');
+}
+
+// Reads the lines of an open file; warns of a file not read whole, which
+// is never written.
+static void ReadLines(FILE* f) {
+  char line[LINE_SIZE];
+  int malformed = 0, partly = 0, kind;
+  size_t bytesRead = 0;
+  while ((kind = ReadLine(f, line, &bytesRead)) != FILE_END) {
+    if (kind != LINE_WHOLE) partly = 1;
+    if (kind == LINE_TOO_LONG) continue;
+    if (lineCount == HELD_LINES) {
+      partly = 1;
+      break;
+    }
+    if (!IsSettingsLine(line)) malformed = 1;
+    snprintf(lines[lineCount++], LINE_SIZE, "%s", line);
+  }
+  // A file whole but for the room of the values the game writes back
+  // would lose them.
+  if (ferror(f) || bytesRead > MAX_FILE_BYTES || lineCount + SavedLinesMissing() > HELD_LINES)
+    partly = 1;
+  if (partly) {
+    unreadable = 1;
+    Warn("cannot be read whole; the defaults are used for what is missing and the file is "
+         "left as it is");
+  } else if (malformed) {
+    Warn("has lines that are not settings; they are kept as they are");
+  }
+}
+
+void LoadSettingsFile(const char* path) {
+  lineCount = 0;
+  unreadable = 0;
+  dirty = 0;
+  warnedSave = warnedFull = 0;
+  if (strlen(path) >= sizeof filePath) {
+    // Never cut: the cut path would name another file.
+    filePath[0] = 0;
+    unreadable = 1;
+    fprintf(stderr, "korvanix: settings file %.60s...: its path is longer than %d bytes; the "
+            "settings are neither read nor written\n", path, PATH_MAX - 1);
+    return;
+  }
+  snprintf(filePath, sizeof filePath, "%s", path);
+  // Opened without waiting, so that a pipe or a device in its place is
+  // found out rather than read.
+  int fd = path[0] ? open(path, O_RDONLY | O_NONBLOCK) : -1;
+  struct stat info;
+  FILE* f = fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? fdopen(fd, "rb") : nullptr;
+  if (!f) {
+    int missing = fd < 0 && (errno == ENOENT || errno == ENOTDIR);
+    if (fd >= 0) close(fd);
+    if (path[0] && !missing) {
+      unreadable = 1;
+      Warn("cannot be read; the defaults are used and the file is left as it is");
+    }
+    return;
+  }
+  ReadLines(f);
+  fclose(f);
 }
 
 SettingsKey* OpenSettingsKey(const char* subkey) {
@@ -209,8 +262,31 @@ int ReadSettingNumber(SettingsKey* key, const char* name, uint32_t* value) {
   return StoredBytes(key, name, bytes, &length) && ReadStoredNumber(bytes, length, value);
 }
 
+static int IsSavedValue(SettingsKey* key, const char* name) {
+  if (key != &keys[0]) return 0;
+  for (const char* saved : savedNames)
+    if (strcmp(saved, name) == 0) return 1;
+  return 0;
+}
+
+// Whether adding lines for a value leaves the room of the values the game
+// writes back, which a file read whole always has for them.
+static int HasRoom(SettingsKey* key, const char* name, int adding) {
+  if (IsSavedValue(key, name)) return lineCount + adding <= HELD_LINES;
+  return lineCount + adding + SavedLinesMissing() <= HELD_LINES;
+}
+
+static void InsertLine(int at, const char* line) {
+  memmove(lines[at + 1], lines[at], (size_t)(lineCount - at) * LINE_SIZE);
+  snprintf(lines[at], LINE_SIZE, "%s", line);
+  lineCount++;
+}
+
 // Sets the value's line, or adds it at the end of its section (the section
-// made at the end of the file when it has none).
+// made at the end of the file when it has none, the main one at its top).
+// A new value the game does not write back gets only the room left besides
+// those: when there is none it is not stored, with one warning, and the
+// file is saved with everything else.
 static void Store(SettingsKey* key, const char* name, const char* value) {
   if (!key) return;
   const char* old = nullptr;
@@ -225,33 +301,19 @@ static void Store(SettingsKey* key, const char* name, const char* value) {
     dirty = 1;
     return;
   }
-  // After the last line of its section that is not blank; a section not
-  // in the file yet goes at its end (the main one at its top).
-  int header = -1, last = -1;
-  char current[64] = "Korvanix";
-  for (int i = 0; i < lineCount; i++) {
-    char opened[64];
-    if (SectionOf(lines[i], opened, sizeof opened)) {
-      snprintf(current, sizeof current, "%s", opened);
-      if (strcmp(current, key->section) == 0) header = last = i;
-      continue;
-    }
-    if (strcmp(current, key->section) == 0 && lines[i][strspn(lines[i], " \t\r")]) last = i;
+  int last = SectionEnd(key->section);
+  if (!HasRoom(key, name, last < 0 ? 2 : 1)) {
+    if (!unreadable && !warnedFull) Warn("has no room for more lines; a new value is not stored");
+    warnedFull = 1;
+    return;
   }
   if (last < 0) {
-    if (lineCount + 2 > MAX_LINES) return;
-    int top = strcmp(key->section, "Korvanix") == 0;
-    header = top ? 0 : lineCount;
-    memmove(lines[header + 1], lines[header], (size_t)(lineCount - header) * LINE_SIZE);
-    snprintf(lines[header], LINE_SIZE, "[%s]", key->section);
-    lineCount++;
-    last = header;
+    char header[LINE_SIZE];
+    snprintf(header, sizeof header, "[%s]", key->section);
+    last = strcmp(key->section, keys[0].section) == 0 ? 0 : lineCount;
+    InsertLine(last, header);
   }
-  if (lineCount == MAX_LINES) return;
-  int insert = last + 1;
-  memmove(lines[insert + 1], lines[insert], (size_t)(lineCount - insert) * LINE_SIZE);
-  snprintf(lines[insert], LINE_SIZE, "%s", line);
-  lineCount++;
+  InsertLine(last + 1, line);
   dirty = 1;
 }
 
@@ -269,7 +331,7 @@ void WriteSettingNumber(SettingsKey* key, const char* name, uint32_t number) {
 }
 
 static void MakeFolders(const char* path) {
-  char folder[PATH_SIZE];
+  char folder[PATH_MAX];
   snprintf(folder, sizeof folder, "%s", path);
   for (char* p = folder + 1; *p; p++) {
     if (*p != '/') continue;
@@ -289,25 +351,79 @@ static void SaveFailed(const char* why) {
   warnedSave = 1;
 }
 
-// Flushes the folder that holds the file, so that the rename is on the
-// disk too.
-static void SyncFolder(const char* path) {
-  char folder[PATH_MAX];
-  snprintf(folder, sizeof folder, "%s", path);
-  char* slash = strrchr(folder, '/');
-  if (!slash) return;
-  slash[slash == folder ? 1 : 0] = 0;
-  int fd = open(folder, O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
+// The folder of a path, opened, and the path's last name. A folder that
+// may be written but not listed is opened for its names only. -1 when it
+// cannot be opened.
+static int OpenFolderOf(const char* path, const char** name) {
+  char folder[PATH_MAX] = ".";
+  const char* slash = strrchr(path, '/');
+  if (slash) snprintf(folder, sizeof folder, "%.*s", (int)(slash == path ? 1 : slash - path), path);
+  *name = slash ? slash + 1 : path;
+  int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return fd >= 0 ? fd : open(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// The process of a temporary file that a save of NAME made
+// ("NAME.PID.tmp"), or 0 for any other name.
+static pid_t TemporaryOf(const char* entry, const char* name) {
+  size_t n = strlen(name);
+  if (strncmp(entry, name, n) != 0 || entry[n] != '.') return 0;
+  const char* digits = entry + n + 1;
+  size_t count = strspn(digits, "0123456789");
+  if (count == 0 || count > 9 || digits[0] == '0' || strcmp(digits + count, ".tmp") != 0) return 0;
+  return (pid_t)atol(digits);
+}
+
+// Removes the temporary files that saves killed midway left beside the
+// file: of that name only, regular files only (never a link or a folder),
+// and only of processes that no longer exist.
+static void RemoveStaleTemporaries(int folder, const char* name) {
+  int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* entries = listing >= 0 ? fdopendir(listing) : nullptr;
+  if (!entries) {
+    if (listing >= 0) close(listing);
+    return;
+  }
+  while (struct dirent* entry = readdir(entries)) {
+    pid_t pid = TemporaryOf(entry->d_name, name);
+    struct stat info;
+    if (pid <= 0 || pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH) continue;
+    if (fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+      unlinkat(folder, entry->d_name, 0);
+  }
+  closedir(entries);
+}
+
+// Writes the lines to "NAME.PID.tmp" in the folder, flushed to the disk,
+// with the old file's permissions, and renames it over NAME. 0, with errno
+// set and the temporary file removed, when a step fails.
+static int WriteAndReplace(int folder, const char* name, const struct stat* old) {
+  char temporary[NAME_MAX + 32];
+  snprintf(temporary, sizeof temporary, "%s.%ld.tmp", name, (long)getpid());
+  int fd = openat(folder, temporary, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  FILE* f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+  if (fd >= 0 && !f) close(fd);
+  int ok = f != nullptr;
+  if (ok && old) ok = fchmod(fileno(f), old->st_mode & 07777) == 0;
+  for (int i = 0; ok && i < lineCount; i++) ok = fprintf(f, "%s\n", lines[i]) >= 0;
+  if (f) {
+    ok = ok && fflush(f) == 0 && fsync(fileno(f)) == 0;
+    ok = fclose(f) == 0 && ok;
+  }
+  if (ok) ok = renameat(folder, temporary, folder, name) == 0;
+  if (!ok) {
+    int why = errno;
+    if (fd >= 0) unlinkat(folder, temporary, 0);
+    errno = why;
+  }
+  return ok;
 }
 
 // A temporary file beside the settings, flushed to the disk, renamed over
-// them: a program stopped at any moment leaves the old file or the new one.
-// A file that is a link is written where it leads; one that may not be
-// written (read-only) is left alone, and a new one keeps the old one's
-// permissions.
+// them, and the folder flushed too: a program stopped at any moment leaves
+// the old file or the new one. A file that is a link is written where it
+// leads; one that may not be written (read-only) is left alone, and a new
+// one keeps the old one's permissions.
 static void Save() {
   dirty = 0;
   if (unreadable || !filePath[0]) return;
@@ -318,21 +434,12 @@ static void Save() {
   if (!exists || !realpath(filePath, target)) snprintf(target, sizeof target, "%s", filePath);
   if (exists && !S_ISREG(old.st_mode)) return SaveFailed("it is not a file");
   if (exists && access(target, W_OK) != 0) return SaveFailed(strerror(errno));
-  char temporary[PATH_MAX + 32];
-  snprintf(temporary, sizeof temporary, "%s.%ld.tmp", target, (long)getpid());
-  FILE* f = fopen(temporary, "wb");
-  int ok = f != nullptr;
-  if (ok && exists) ok = fchmod(fileno(f), old.st_mode & 07777) == 0;
-  for (int i = 0; ok && i < lineCount; i++) ok = fprintf(f, "%s\n", lines[i]) >= 0;
-  if (f) {
-    ok = ok && fflush(f) == 0 && fsync(fileno(f)) == 0;
-    ok = fclose(f) == 0 && ok;
-  }
-  if (ok) ok = rename(temporary, target) == 0;
-  if (!ok) {
-    int why = errno;
-    remove(temporary);
-    return SaveFailed(strerror(why));
-  }
-  SyncFolder(target);
+  const char* name;
+  int folder = OpenFolderOf(target, &name);
+  if (folder < 0) return SaveFailed(strerror(errno));
+  RemoveStaleTemporaries(folder, name);
+  int ok = WriteAndReplace(folder, name, exists ? &old : nullptr), why = errno;
+  if (ok) fsync(folder);
+  close(folder);
+  if (!ok) SaveFailed(strerror(why));
 }

@@ -4,7 +4,8 @@
 // back as written; its save into a folder of its own, whose file holds the
 // lines of the old one with only the written value's line changed or added
 // (and its section's, when the file had none), reads whole again and gives
-// the written value; a file that could not be read whole is never written.
+// the written value; a file that could not be read whole is never written,
+// and one read whole always has room for the values the game writes back.
 //
 // The input: a byte choosing the write (bits 0-1 the section, 3 for none;
 // bit 2 a number; bits 3-7 the name), two bytes of the payload's length
@@ -27,8 +28,11 @@
 #include "tests/fuzz/fuzz_check.h"
 
 // The reader's limits: a line of at most 511 bytes before its line feed, at
-// most 512 lines, at most 256 KiB.
-enum { LONGEST_LINE = 511, MOST_LINES = 512, MOST_BYTES = 256 * 1024 };
+// most 512 lines besides those of the values the game writes back (and
+// their section's header), for which a file read whole always has room.
+static const char* const savedNames[] = {"HiScore", "FieldSize", "Maximized", "WindowX",
+                                         "WindowY", "WindowW",   "WindowH",   "LicenseRead"};
+enum { LONGEST_LINE = 511, MOST_LINES = 512, SAVED_LINES = 9, MOST_HELD = MOST_LINES + SAVED_LINES };
 
 struct Section {
   const char* subkey;  // as the game opens it
@@ -102,20 +106,6 @@ static std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// Whether the reader takes the whole file: no line too long or holding a
-// zero byte, and not too many lines.
-static bool ReadsWhole(const std::string& text) {
-  size_t at = 0, lines = 0;
-  while (at < text.size()) {
-    size_t nl = text.find('\n', at);
-    size_t end = nl == std::string::npos ? text.size() : nl;
-    if (end - at > LONGEST_LINE || memchr(text.data() + at, 0, end - at)) return false;
-    lines++;
-    at = end + 1;
-  }
-  return lines <= MOST_LINES && text.size() <= MOST_BYTES;
-}
-
 // Whether a line is a value of that name ("name = ..." with blanks about).
 static bool IsValueOf(const std::string& line, const char* name) {
   size_t p = line.find_first_not_of(" \t");
@@ -123,6 +113,58 @@ static bool IsValueOf(const std::string& line, const char* name) {
   if (p == std::string::npos || line.compare(p, n, name) != 0) return false;
   size_t q = line.find_first_not_of(" \t", p + n);
   return q != std::string::npos && line[q] == '=';
+}
+
+// The section a line opens ("[name]" after blanks, up to the first "]").
+static bool Opens(const std::string& line, std::string* name) {
+  size_t p = line.find_first_not_of(" \t");
+  if (p == std::string::npos || line[p] != '[') return false;
+  size_t end = line.find(']', p);
+  if (end == std::string::npos) return false;
+  *name = line.substr(p + 1, end - p - 1);
+  return true;
+}
+
+// The lines the values the game writes back would add: each one missing
+// from the main section, and its header when the file has no main section
+// (no header of it and nothing but blank lines before the first section).
+static size_t SavedLinesMissing(const std::vector<std::string>& lines) {
+  bool found[sizeof savedNames / sizeof *savedNames] = {}, present = false;
+  std::string current = "Korvanix", opened;
+  for (const std::string& line : lines) {
+    if (Opens(line, &opened)) {
+      current = opened;
+      present = present || current == "Korvanix";
+      continue;
+    }
+    if (current != "Korvanix") continue;
+    present = present || line.find_first_not_of(" \t\r") != std::string::npos;
+    for (size_t i = 0; i < sizeof savedNames / sizeof *savedNames; i++)
+      found[i] = found[i] || IsValueOf(line, savedNames[i]);
+  }
+  size_t missing = 0;
+  for (bool f : found) missing += !f;
+  return missing && !present ? missing + 1 : missing;
+}
+
+// Whether the reader takes the whole file: no line too long or holding a
+// zero byte, and room for the values the game writes back.
+static bool ReadsWhole(const std::string& text) {
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t nl = text.find('\n', at);
+    size_t end = nl == std::string::npos ? text.size() : nl;
+    if (end - at > LONGEST_LINE || memchr(text.data() + at, 0, end - at)) return false;
+    at = end + 1;
+  }
+  const std::vector<std::string> lines = Lines(text);
+  return lines.size() <= MOST_HELD && lines.size() + SavedLinesMissing(lines) <= MOST_HELD;
+}
+
+static bool IsSaved(const Section& section, const char* name) {
+  for (const char* saved : savedNames)
+    if (&section == &sections[0] && strcmp(saved, name) == 0) return true;
+  return false;
 }
 
 // The new lines are the old ones with the written line put in place of a
@@ -211,9 +253,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteSettingNumber(key, name, value);
   else
     WriteSettingText(key, name, written.c_str());
-  // The write fails only when the file has no room for more lines.
+  // The write has room in a file of a few lines fewer than the most, and
+  // always for a value the game writes back in a file read whole.
   const std::vector<std::string> old = Lines(file);
-  const bool room = old.size() + 2 <= MOST_LINES;
+  const bool room = old.size() + 2 <= MOST_LINES || (ReadsWhole(file) && IsSaved(section, name));
   if (room) CheckValue(section, name, number, value, written);
   CloseSettingsKey(key);
 

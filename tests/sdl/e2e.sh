@@ -3,8 +3,9 @@
 # xdotool keys: the first-run notice, held controls, F3, "+" and "-", Esc
 # in and out of boss mode, Ctrl+N, Ctrl+A and its About box; the game
 # recorded, the recording replayed by korvanix-sim with every check
-# agreeing, the settings written and read back by the next start, and the
-# recording watched with --play to its end.
+# agreeing, the settings written and read back by the next start, a
+# hang-up (SIGHUP) ending the game as SIGTERM does, and the recording
+# watched with --play to its end.
 #
 # usage: e2e.sh KORVANIX KORVANIX_SIM
 set -u
@@ -62,8 +63,8 @@ eventually() {
   for _ in $(seq 50); do "$@" && return 0; sleep 0.1; done
   return 1
 }
-stop_game() {
-  kill -TERM "$game"
+stop_game() {  # [SIGNAL], TERM unless told
+  kill -"${1:-TERM}" "$game"
   for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
   wait "$game"
   local status=$?
@@ -131,6 +132,23 @@ check "no notice the second time" test -z "$(window_of "Korvanix License")"
 check "the second game ends cleanly" stop_game
 check "the next start read the field size back" grep -q '^setting FieldSize 1$' "$work/second.rec"
 
+# A closed terminal hangs the game up: it ends as when told to, its
+# recording complete and its settings written, here under a config path
+# longer than 1024 bytes, into a file that had only the notice's mark.
+long_config=$work/long
+for _ in $(seq 8); do long_config=$long_config/$(printf '%0200d' 0); done
+mkdir -p "$long_config/korvanix"
+printf 'LicenseRead=dword:00000001\n' >"$long_config/korvanix/settings.ini"
+XDG_CONFIG_HOME=$long_config "$game_exe" --record "$work/hangup.rec" >"$work/hangup.log" 2>&1 &
+game=$!
+wait_window Korvanix || fail "the window did not open a third time"
+sleep 1
+check "a hang-up (SIGHUP) ends the game cleanly" stop_game HUP
+check "the hung-up game's recording is complete" grep -q '^end [0-9]' "$work/hangup.rec"
+check "its settings were written under the long path" \
+  grep -q '^Maximized=0$' "$long_config/korvanix/settings.ini"
+check "and nowhere else" test "$(find "$work/long" -type f | wc -l)" = 1
+
 # The first game watched again in the window, to the notice that says so.
 "$game_exe" --play "$work/first.rec" >"$work/play.log" 2>&1 &
 game=$!
@@ -140,5 +158,5 @@ for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
 check "and the program ends" test "$(kill -0 "$game" 2>/dev/null; echo $?)" = 1
 wait "$game" 2>/dev/null
 game=""
-cat "$work/first.log" "$work/second.log"
+cat "$work/first.log" "$work/second.log" "$work/hangup.log"
 summary

@@ -1,12 +1,14 @@
 // The Linux program's own parts: the key table (every key the game reads
 // has its code, and back), the pictures it carries, and the settings file
 // (every kind of value round trip, the lines it does not own kept, a
-// malformed file, one that cannot be read or not read whole, odd bytes and
-// line breaks kept, a value too long for a line, a read-only file or
-// folder, missing folders, a link, and saves killed at random moments).
+// malformed file, one that cannot be read or not read whole, a full one,
+// odd bytes and line breaks kept, a value too long for a line, a read-only
+// file or folder, missing folders, a link, long paths, saves killed at
+// random moments and the temporary files they leave).
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -333,7 +335,7 @@ TEST_F(SettingsFile, AFileThatCannotBeReadWholeIsReadAsFarAsItGoesAndNeverWritte
   for (int i = 0; i < 4096; i++) binary += (char)((i * 7919 + i / 13) & 0xff);
   std::string manyLines = "FieldSize=2\n";
   for (int i = 0; i < 600; i++) manyLines += "# line " + std::to_string(i) + "\n";
-  manyLines += "WindowX=40\n";  // beyond the 512 lines the store holds
+  manyLines += "WindowX=40\n";  // beyond the lines the store holds
   struct Case {
     const char* what;
     std::string text;
@@ -364,6 +366,45 @@ TEST_F(SettingsFile, AFileThatCannotBeReadWholeIsReadAsFarAsItGoesAndNeverWritte
     CloseSettingsKey(main);
     EXPECT_TRUE(Read() == c.text) << "the file was written over";
   }
+}
+
+// A file of 512 lines of the player's own: every value the game writes
+// back is added and every line kept, and the next start reads the file
+// whole and saves it again. A new value the game never writes takes only
+// the room left besides them: here none, so it is not stored, with one
+// warning, and the rest is saved.
+TEST_F(SettingsFile, AFullFileHasRoomForEveryValueTheGameWritesBack) {
+  std::string mine;
+  for (int i = 0; i < 512; i++) mine += "# line " + std::to_string(i) + "\n";
+  Write(mine);
+  testing::internal::CaptureStderr();
+  LoadSettingsFile(path.c_str());
+  SettingsKey* main = OpenSettingsKey("");
+  WriteSettingNumber(main, "HiScore", 5000);
+  for (const char* name : {"FieldSize", "Maximized", "WindowX", "WindowY", "WindowW", "WindowH"})
+    WriteSettingText(main, name, "1");
+  WriteSettingNumber(main, "LicenseRead", 1);
+  CloseSettingsKey(main);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  const std::string saved = mine + "HiScore=dword:00001388\nFieldSize=1\nMaximized=1\nWindowX=1\n"
+                            "WindowY=1\nWindowW=1\nWindowH=1\nLicenseRead=dword:00000001\n";
+  EXPECT_TRUE(Read() == saved) << "a value or a line was lost";
+
+  testing::internal::CaptureStderr();
+  LoadSettingsFile(path.c_str());  // as the next start reads it
+  EXPECT_EQ(Text("", "Maximized"), "1");
+  SettingsKey* keys = OpenSettingsKey("Keys");
+  WriteSettingText(keys, "Fire", "17");
+  CloseSettingsKey(keys);
+  main = OpenSettingsKey("");
+  WriteSettingText(main, "WindowX", "2");
+  CloseSettingsKey(main);
+  std::string warning = testing::internal::GetCapturedStderr();
+  EXPECT_NE(warning.find("no room"), std::string::npos) << warning;
+  EXPECT_EQ(Warnings(warning), 1) << warning;
+  EXPECT_EQ(Text("Keys", "Fire"), "<missing>");
+  EXPECT_TRUE(Read() == mine + "HiScore=dword:00001388\nFieldSize=1\nMaximized=1\nWindowX=2\n"
+                           "WindowY=1\nWindowW=1\nWindowH=1\nLicenseRead=dword:00000001\n");
 }
 
 // Files that are odd but whole: read, and written back with every byte the
@@ -493,6 +534,60 @@ TEST_F(SettingsFile, ASaveMakesItsFoldersKeepsThePermissionsAndFollowsALink) {
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+// How many files (not folders) are under a folder.
+static int FilesUnder(const std::string& folder) {
+  FILE* found = popen(("find " + folder + " ! -type d | wc -l").c_str(), "r");
+  int n = -1;
+  if (found && fscanf(found, "%d", &n) != 1) n = -1;
+  if (found) pclose(found);
+  return n;
+}
+
+// The path from the environment, up to the longest the system takes, is
+// the file read and written; one longer is neither read nor written, with
+// one warning, and never cut to the path of another file.
+TEST_F(SettingsFile, ALongPathIsTheFileItNamesNeverACutOne) {
+  const char* before = getenv("XDG_CONFIG_HOME");
+  const std::string kept = before ? before : "";
+  const std::string tail = "/korvanix/settings.ini";
+  std::string config = dir;  // so that the file's path is PATH_MAX - 1 bytes long
+  while (PATH_MAX - 1 - tail.size() - config.size() > 250) config += "/" + std::string(200, 'd');
+  config += "/" + std::string(PATH_MAX - 2 - tail.size() - config.size(), 'e');
+  ASSERT_EQ(system(("mkdir -p " + config + "/korvanix").c_str()), 0);
+  std::ofstream(config + tail) << "FieldSize=2\n";
+  char found[PATH_MAX + 1];
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  SettingsFilePath(found, sizeof found);
+  ASSERT_EQ(strlen(found), (size_t)PATH_MAX - 1);
+  testing::internal::CaptureStderr();
+  LoadSettingsFile(found);
+  EXPECT_EQ(Text("", "FieldSize"), "2");
+  SettingsKey* main = OpenSettingsKey("");
+  WriteSettingText(main, "FieldSize", "5");
+  CloseSettingsKey(main);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  std::ifstream f(config + tail);
+  std::string text;
+  f >> text;
+  EXPECT_EQ(text, "FieldSize=5");
+
+  setenv("XDG_CONFIG_HOME", (config + "/x").c_str(), 1);  // one directory deeper: too long
+  SettingsFilePath(found, sizeof found);
+  testing::internal::CaptureStderr();
+  LoadSettingsFile(found);
+  for (int i = 0; i < 2; i++) {
+    main = OpenSettingsKey("");
+    WriteSettingText(main, "FieldSize", "6");
+    CloseSettingsKey(main);
+  }
+  std::string warning = testing::internal::GetCapturedStderr();
+  EXPECT_NE(warning.find("longer than"), std::string::npos) << warning;
+  EXPECT_EQ(Warnings(warning), 1) << warning;
+  EXPECT_EQ(FilesUnder(dir), 1) << "a file was written elsewhere";
+  if (before) setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+  else unsetenv("XDG_CONFIG_HOME");
+}
+
 // A pipe where the file should be, or a link to one: read as no settings
 // at once (never waited on), with a warning, and never replaced.
 TEST_F(SettingsFile, APipeInPlaceOfTheFileIsNeitherWaitedOnNorReplaced) {
@@ -574,4 +669,69 @@ TEST_F(SettingsFile, ASaveKilledAtAnyMomentLeavesTheOldValuesOrTheNewWhole) {
   EXPECT_EQ(whole, 200);
   EXPECT_GT(cut, 0) << "no kill fell inside a save";
   printf("200 savers killed: %d inside a save, the values saved %ld times\n", cut, last);
+}
+
+// The temporary files that saves killed midway left are removed by the
+// next save: of the file's own name, regular files of processes that are
+// gone. Nothing else is touched: not a file of a process alive, a name of
+// another form, a folder or a link (nor where it leads), nor a file in
+// another folder.
+TEST_F(SettingsFile, ASaveRemovesTheTemporaryFilesOfKilledSavesAndNothingElse) {
+  Write("FieldSize=2\n");
+  std::string gone[5];
+  for (std::string& pid : gone) {
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    pid = std::to_string(child);
+  }
+  pid_t alive = fork();
+  if (alive == 0) {
+    pause();
+    _exit(0);
+  }
+  const std::string here = dir + "/korvanix/", outside = dir + "/outside";
+  std::ofstream(outside) << "x";
+  struct Case {
+    std::string path;
+    char kind;  // 'f' a file, 'd' a folder, 'l' a link to the file outside
+    bool removed;
+  } cases[] = {
+      {here + "settings.ini." + gone[0] + ".tmp", 'f', true},
+      {here + "settings.ini." + gone[1] + ".tmp", 'f', true},
+      {here + "settings.ini." + std::to_string(alive) + ".tmp", 'f', false},
+      {here + "settings.ini." + gone[2] + ".tmp", 'd', false},
+      {here + "settings.ini." + gone[3] + ".tmp", 'l', false},
+      {here + "settings.ini.0" + gone[4] + ".tmp", 'f', false},
+      {here + "settings.ini." + gone[4] + ".tmp.old", 'f', false},
+      {here + "settings.ini." + gone[4] + "tmp", 'f', false},
+      {here + "settings.ini.-" + gone[4] + ".tmp", 'f', false},
+      {here + "settings.ini" + gone[4] + ".tmp", 'f', false},
+      {here + "other.ini." + gone[4] + ".tmp", 'f', false},
+      {dir + "/settings.ini." + gone[4] + ".tmp", 'f', false},
+  };
+  for (const Case& c : cases) {
+    if (c.kind == 'f') std::ofstream(c.path) << "cut";
+    if (c.kind == 'd') mkdir(c.path.c_str(), 0755);
+    if (c.kind == 'l') {
+      ASSERT_EQ(symlink(outside.c_str(), c.path.c_str()), 0);
+    }
+  }
+  LoadSettingsFile(path.c_str());
+  SettingsKey* main = OpenSettingsKey("");
+  WriteSettingText(main, "FieldSize", "3");
+  CloseSettingsKey(main);
+  kill(alive, SIGKILL);
+  waitpid(alive, nullptr, 0);
+  EXPECT_EQ(Read(), "FieldSize=3\n");
+  for (const Case& c : cases) {
+    struct stat info = {};
+    int there = lstat(c.path.c_str(), &info) == 0;
+    EXPECT_EQ(there, !c.removed) << c.path;
+    mode_t type = c.kind == 'd' ? S_IFDIR : c.kind == 'l' ? S_IFLNK : S_IFREG;
+    if (there) {
+      EXPECT_EQ(info.st_mode & S_IFMT, type) << c.path;
+    }
+  }
+  EXPECT_EQ(access(outside.c_str(), F_OK), 0);
 }
