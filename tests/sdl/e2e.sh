@@ -117,7 +117,7 @@ for line in ' hold 37 32' ' keydown 114' ' char 43' ' char 45' ' char 27' ' comm
     ' command 201'; do
   check "the recording has \"$line\"" grep -q -- "$line" "$work/first.rec"
 done
-"$sim" --replay "$work/first.rec" --every 1000000000 >/dev/null 2>"$work/replay.err"
+"$sim" --replay "$work/first.rec" --max-frames 1000000 --every 1000000000 >/dev/null 2>"$work/replay.err"
 check "korvanix-sim replays it, every check agreeing" test $? = 0
 cat "$work/replay.err"
 check "the notice was marked read" grep -q '^LicenseRead=dword:00000001$' "$settings"
