@@ -5,6 +5,7 @@
 
 #include "hosts/headless/headless.h"
 #include "player/ship.h"
+#include "shell/recording.h"
 #include "shell/settings.h"
 #include "tests/support/game_state.h"
 #include "world/play.h"
@@ -118,4 +119,30 @@ TEST(SettingsStore, ReadsAsTheRegistryDoesAndNeverPastTheBuffer) {
   EXPECT_EQ(n, 0x31u);
   EXPECT_FALSE(ReadSettingText(key, "Missing", text));
   EXPECT_FALSE(ReadSettingNumber(key, "Nearly", &n));  // more than four bytes
+}
+
+// The table of the values the game writes is the whole truth: a store that
+// keeps room for them (the Linux settings file) keeps room for each, and
+// for nothing it never writes.
+TEST(SaveSettings, WritesTheTableOfWrittenValuesAndNothingElse) {
+  ResetGameState();
+  ClearHeadlessSettings();
+  highScore = 1234;
+  for (int state : {WINDOW_MINIMIZED, WINDOW_MAXIMIZED, WINDOW_NORMAL}) {
+    const ClosingWindow closing = {state, 10, 20, 650, 500};
+    SaveSettings(&closing);
+  }
+  SaveHighScore();
+  SettingsKey* key = OpenGameSettings("");
+  MarkLicenseRead(key);
+  CloseGameSettings(key);
+  const char* names[64];
+  int count = HeadlessSettingNames("", names, 64);
+  EXPECT_EQ(count, WRITTEN_SETTING_COUNT);
+  for (int i = 0; i < count && i < 64; i++) {
+    int listed = 0;
+    for (const char* written : writtenSettings) listed |= strcmp(written, names[i]) == 0;
+    EXPECT_TRUE(listed) << names[i];
+  }
+  EXPECT_EQ(HeadlessSettingNames("Keys", names, 64) + HeadlessSettingNames("Palette", names, 64), 0);
 }

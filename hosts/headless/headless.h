@@ -66,3 +66,6 @@ void SetHeadlessSettingBytes(const char* subkey, const char* name, const void* b
                              uint32_t length);
 void SetHeadlessSettingNumber(const char* subkey, const char* name, uint32_t value);
 void ClearHeadlessSettings();
+// The names of the values stored under the subkey, up to max of them;
+// returns how many there are.
+int HeadlessSettingNames(const char* subkey, const char** names, int max);

@@ -62,6 +62,16 @@ int ReadSettingNumber(SettingsKey* key, const char* name, uint32_t* number) {
   return 1;
 }
 
+int HeadlessSettingNames(const char* subkey, const char** names, int max) {
+  int n = 0;
+  for (int i = 0; i < valueCount; i++) {
+    if (strcmp(values[i].key->subkey, subkey) != 0) continue;
+    if (n < max) names[n] = values[i].name;
+    n++;
+  }
+  return n;
+}
+
 void WriteSettingText(SettingsKey* key, const char* name, const char* text) {
   Store(key, name, text, (uint32_t)strlen(text) + 1);
 }

@@ -15,12 +15,11 @@
 
 #include "display/platform.h"
 #include "display/setting_text.h"
+#include "shell/settings.h"
 
-// The values the game writes back (shell/settings.cpp), all of the main
-// section: the file always has room for them and for that section's header.
-static const char* const savedNames[] = {"HiScore", "WindowX", "WindowY", "WindowW",
-                                         "WindowH", "Maximized", "FieldSize", "LicenseRead"};
-enum { SAVED_LINES = sizeof savedNames / sizeof *savedNames + 1 };
+// The file always has room for the values the game writes back, all of the
+// main section, and for that section's header.
+enum { SAVED_LINES = WRITTEN_SETTING_COUNT + 1 };
 
 enum { MAX_LINES = 512, LINE_SIZE = 512, VALUE_BYTES = 256, HELD_LINES = MAX_LINES + SAVED_LINES,
        MAX_FILE_BYTES = HELD_LINES * LINE_SIZE };
@@ -112,7 +111,7 @@ static int SavedLinesMissing() {
   const char* main = keys[0].section;
   const char* value;
   int missing = 0;
-  for (const char* name : savedNames) missing += FindLine(main, name, &value) < 0;
+  for (const char* name : writtenSettings) missing += FindLine(main, name, &value) < 0;
   return missing && SectionEnd(main) < 0 ? missing + 1 : missing;
 }
 
@@ -264,7 +263,7 @@ int ReadSettingNumber(SettingsKey* key, const char* name, uint32_t* value) {
 
 static int IsSavedValue(SettingsKey* key, const char* name) {
   if (key != &keys[0]) return 0;
-  for (const char* saved : savedNames)
+  for (const char* saved : writtenSettings)
     if (strcmp(saved, name) == 0) return 1;
   return 0;
 }
