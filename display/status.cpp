@@ -73,6 +73,41 @@ int BuildStatusCells(uint8_t* cells, int32_t level, int32_t fieldScale, int32_t 
   return n;
 }
 
+// Marks the cells where a group begins: the level, size and score
+// pictures, and each count group after the blank that ends the score.
+static void MarkGroups(const uint8_t* cells, int length, uint8_t* begins) {
+  int afterScore = 0, counts = -1;
+  for (int i = 0; i < length; i++) {
+    uint8_t c = cells[i];
+    begins[i] = c == TILE_LEVEL || c == TILE_SIZE || c == TILE_SCORE;
+    if (c == TILE_SCORE)
+      afterScore = 1;
+    else if (afterScore && counts < 0 && c == TILE_BLANK)
+      counts = i + 1;
+    if (counts >= 0 && i >= counts && (i - counts) % COUNT_GROUP == 0) begins[i] = 1;
+  }
+}
+
+int LayOutStatusCells(const uint8_t* cells, int length, int lineCells, uint8_t* line,
+                      uint8_t* column) {
+  uint8_t begins[STATUS_CACHE_SIZE];
+  if (length > STATUS_CACHE_SIZE) length = STATUS_CACHE_SIZE;
+  if (lineCells < 1) lineCells = 1;
+  MarkGroups(cells, length, begins);
+  int lines = length > 0, at = 0;
+  for (int i = 0; i < length; i++) {
+    if (begins[i] && at > 0 && length > lineCells) {
+      int group = 1;
+      while (i + group < length && !begins[i + group]) group++;
+      if (at + group > lineCells) lines++, at = 0;
+    }
+    if (at == lineCells) lines++, at = 0;  // a group wider than a line
+    line[i] = (uint8_t)(lines - 1);
+    column[i] = (uint8_t)at++;
+  }
+  return lines;
+}
+
 // The cache holds at most STATUS_CACHE_SIZE cells, whatever it is told.
 static int CacheBound(int32_t n) {
   if (n < 0) return 0;

@@ -42,6 +42,16 @@ int PutCount(uint8_t* cells, uint8_t code, int32_t count);
 int BuildStatusCells(uint8_t* cells, int32_t level, int32_t fieldScale, int32_t score,
                      int32_t lives, int32_t shields, int32_t bombs);
 
+// Where a strip that lays out the row itself (the Linux program's, the
+// page's; the Windows caption clips it) shows each cell of the row of
+// length cells when a line holds lineCells of them: the whole row on one
+// line when it fits; otherwise group by group (the level, the size, the
+// score, the lives, the shields, the bombs), each group where the line it
+// would begin has room for it all, or on a line of its own. Fills line and
+// column for each cell (room for length); returns the number of lines.
+int LayOutStatusCells(const uint8_t* cells, int length, int lineCells, uint8_t* line,
+                      uint8_t* column);
+
 // Brings the cache up to the new row: lists in copies (room for
 // STATUS_CACHE_SIZE) every cell whose code changed and every cell of the
 // old row beyond the new length that is not blank yet (to be blanked), in

@@ -85,6 +85,44 @@ TEST(StatusCells, LongNumbersShiftTheRowAndAreCutAtForty) {
   EXPECT_EQ(Row(-1, 12288, -1, 3, 3, 3).size(), 40u);
 }
 
+// A strip narrower than the row keeps every counter: the groups go on
+// further lines, none cut, each placed by its first cell. The row is the
+// normal field's (its size sign a blank, which ends no group) with a
+// ten-digit score.
+TEST(StatusLayout, GroupsWrapWholeOntoFurtherLines) {
+  uint8_t cells[STATUS_CACHE_SIZE];
+  int n = BuildStatusCells(cells, 3, 12288, 4250, 3, 3, 3);
+  struct Case {
+    int lineCells, lines;
+    int where[6][2];  // line and column of the level, size, score, lives, shields, bombs
+  } cases[] = {
+      {32, 1, {{0, 0}, {0, 4}, {0, 8}, {0, 17}, {0, 22}, {0, 27}}},
+      {31, 2, {{0, 0}, {0, 4}, {0, 8}, {0, 17}, {0, 22}, {1, 0}}},
+      {23, 2, {{0, 0}, {0, 4}, {0, 8}, {0, 17}, {1, 0}, {1, 5}}},
+      {17, 2, {{0, 0}, {0, 4}, {0, 8}, {1, 0}, {1, 5}, {1, 10}}},
+      {8, 5, {{0, 0}, {0, 4}, {1, 0}, {2, 1}, {3, 0}, {4, 0}}},  // the score split
+      {0, 32, {{0, 0}, {4, 0}, {8, 0}, {17, 0}, {22, 0}, {27, 0}}},
+  };
+  const int firsts[6] = {0, 4, 8, 17, 22, 27};
+  for (const Case& c : cases) {
+    uint8_t line[STATUS_CACHE_SIZE], column[STATUS_CACHE_SIZE];
+    EXPECT_EQ(LayOutStatusCells(cells, n, c.lineCells, line, column), c.lines) << c.lineCells;
+    for (int g = 0; g < 6; g++) {
+      EXPECT_EQ(line[firsts[g]], c.where[g][0]) << c.lineCells << " group " << g;
+      EXPECT_EQ(column[firsts[g]], c.where[g][1]) << c.lineCells << " group " << g;
+    }
+    for (int i = 1; i < n; i++)  // every cell right after the one before, or first on a line
+      EXPECT_TRUE((line[i] == line[i - 1] && column[i] == column[i - 1] + 1) ||
+                  (line[i] == line[i - 1] + 1 && column[i] == 0))
+          << c.lineCells << " cell " << i;
+  }
+  uint8_t line[STATUS_CACHE_SIZE], column[STATUS_CACHE_SIZE];
+  n = BuildStatusCells(cells, 3, 12288, 1234567890, 3, 3, 3);  // three digits more
+  EXPECT_EQ(LayOutStatusCells(cells, n, 23, line, column), 2);
+  EXPECT_EQ(line[20] * 100 + column[20], 100);   // the lives now first on the next line
+  EXPECT_EQ(line[25] * 100 + column[25], 105);   // the shields after them
+}
+
 TEST(StatusCache, CopiesOnlyChangesAndBlanksWhatAShorterRowLeaves) {
   ResetGameState();
   memset(statusCells, 0, sizeof statusCells);
