@@ -35,36 +35,58 @@ static const char helpKeys[] =
     "choose the size of the playing field, either compressing it, making all objects "
     "smaller, or expand it, bringing everything up close.";
 
-// The registry settings.
-static const char helpSettings[] =
-    "The Register keys for Korvanix can be modified to change the default settings. \r\n"
-    "The basic key is found at HKEY_LOCAL_MACHINE\\SOFTWARE\\Games\\Korvanix\\. \r\n"
-    "\r\n"
-    "Here are some of the items you can set:\r\n"
-    "     FieldSize = <sz> ; -8 (very small) < 0 (normal) < 8 (very large)\r\n"
-    "     Maximized = <0/1>\r\n"
-    "     {WindowX,WindowY,WindowW,WindowH} = <n>\r\n"
-    "     DrawDelay = <ms> ;microseconds/frame\r\n"
-    "\r\n"
-    "Under the subkey Palette, you may set the following values:\r\n"
-    "     Mono = <0/1>\r\n"
-    "     {Black,DkGrey,Grey,White,\r\n"
-    "      DkRed,Red,DkGreen,Green,DkBlue,Blue,\r\n"
-    "      DkYellow,Yellow,DkCyan,Cyan,\r\n"
-    "      DkMagenta,Magenta} = <r,g,b>\r\n"
-    "\r\n"
-    "Under the subkey Keys, you may set the following values:\r\n"
-    "     {Shield,Clockwise,CtrClockwise,\r\n"
-    "      Thrust,RevThrust,Fire,Bomb} = <virtual keycode>\r\n"
-    "\r\n"
-    "Virtual keycodes usually match the key's ASCII value.\r\n"
-    "\r\n"
-    "IMPORTANT: All keys should be created as string values.";
+// The stored settings: where they are, then the values by their names, the
+// same in every store, in a store's own words for its subkeys; the
+// registry's words make the Windows program's text.
+#define REGISTRY_WHERE                                                                   \
+  "The Register keys for Korvanix can be modified to change the default settings. \r\n" \
+  "The basic key is found at HKEY_LOCAL_MACHINE\\SOFTWARE\\Games\\Korvanix\\. \r\n"
+#define REGISTRY_PALETTE "Under the subkey Palette"
+#define REGISTRY_KEYS "Under the subkey Keys"
+#define REGISTRY_LAST "IMPORTANT: All keys should be created as string values."
+#define SETTINGS_VALUES                                                       \
+  "Here are some of the items you can set:\r\n"                               \
+  "     FieldSize = <sz> ; -8 (very small) < 0 (normal) < 8 (very large)\r\n" \
+  "     Maximized = <0/1>\r\n"                                                \
+  "     {WindowX,WindowY,WindowW,WindowH} = <n>\r\n"                          \
+  "     DrawDelay = <ms> ;microseconds/frame\r\n"                             \
+  "\r\n"
+#define PALETTE_VALUES                           \
+  ", you may set the following values:\r\n"      \
+  "     Mono = <0/1>\r\n"                        \
+  "     {Black,DkGrey,Grey,White,\r\n"           \
+  "      DkRed,Red,DkGreen,Green,DkBlue,Blue,\r\n" \
+  "      DkYellow,Yellow,DkCyan,Cyan,\r\n"       \
+  "      DkMagenta,Magenta} = <r,g,b>\r\n"       \
+  "\r\n"
+#define KEY_VALUES                                            \
+  ", you may set the following values:\r\n"                   \
+  "     {Shield,Clockwise,CtrClockwise,\r\n"                  \
+  "      Thrust,RevThrust,Fire,Bomb} = <virtual keycode>\r\n" \
+  "\r\n"                                                      \
+  "Virtual keycodes usually match the key's ASCII value.\r\n"  \
+  "\r\n"
 
-const HelpText helpTexts[HELP_TEXT_COUNT] = {
+static const char helpSettings[] = REGISTRY_WHERE "\r\n" SETTINGS_VALUES REGISTRY_PALETTE
+    PALETTE_VALUES REGISTRY_KEYS KEY_VALUES REGISTRY_LAST;
+
+HelpText helpTexts[HELP_TEXT_COUNT] = {
     {"Korvanix help", helpKeys},
     {"Korvanix.ini help", helpSettings},
 };
+
+enum { SETTINGS_HELP_SIZE = 8192 };  // a store named by a path of up to 4096 bytes
+static char settingsHelp[SETTINGS_HELP_SIZE];
+
+void DescribeSettingsStore(const SettingsStoreWords* store) {
+  if (!store) {
+    helpTexts[1].text = helpSettings;
+    return;
+  }
+  snprintf(settingsHelp, sizeof settingsHelp, "%s\r\n%s%s%s%s%s%s", store->where,
+           SETTINGS_VALUES, store->palette, PALETTE_VALUES, store->keys, KEY_VALUES, store->last);
+  helpTexts[1].text = settingsHelp;
+}
 
 const char* const aboutLines[ABOUT_LINE_COUNT] = {
     "Korvanix",          "The classic game", "of rocks and raiders", "This program is freeware",

@@ -9,7 +9,23 @@ struct HelpText {
 };
 
 enum { HELP_TEXT_COUNT = 2 };
-extern const HelpText helpTexts[HELP_TEXT_COUNT];
+extern HelpText helpTexts[HELP_TEXT_COUNT];
+
+// A store other than the registry, in its own words for the second help
+// text: where the values are (lines ending "\r\n"), how the "Palette" and
+// "Keys" values are found ("Under the subkey Palette" in the registry), and
+// the last line. The values keep their names in every store.
+struct SettingsStoreWords {
+  const char* where;
+  const char* palette;
+  const char* keys;
+  const char* last;
+};
+
+// The second help text from now on names that store (the Windows
+// program's, the registry's, until a host says otherwise; null goes back
+// to it).
+void DescribeSettingsStore(const SettingsStoreWords* store);
 
 // The About box's lines, for the hosts that show it as a message: the
 // Windows program shows the same lines from its dialog resource.

@@ -10,6 +10,7 @@
 #include "hosts/sdl/settings_file.h"
 #include "hosts/timers/timers.h"
 #include "shell/commands.h"
+#include "shell/help.h"
 #include "shell/recording.h"
 #include "shell/startup.h"
 #include "world/banner.h"
@@ -122,6 +123,18 @@ static ClosingWindow ClosingState() {
   return closing;
 }
 
+// The second help text names the settings file and its sections.
+static void DescribeSettingsFile(const char* path) {
+  static char where[PATH_MAX + 160];
+  snprintf(where, sizeof where,
+           "The settings of Korvanix can be changed in its settings file, \r\n%s, \r\n"
+           "in its section [Korvanix]. \r\n",
+           path);
+  const SettingsStoreWords file = {where, "In the section [Palette]", "In the section [Keys]",
+                                   "IMPORTANT: Each value is a line of its own: Name=value."};
+  DescribeSettingsStore(&file);
+}
+
 static int Usage() {
   fprintf(stderr, "usage: korvanix [--record FILE | --play FILE]\n");
   return 2;
@@ -145,11 +158,10 @@ int main(int argc, char** argv) {
       fprintf(stderr, "korvanix: the recording file %s cannot be written; playing without\n",
               record);
   }
-  if (!play) {
-    char path[PATH_MAX + 1];
-    SettingsFilePath(path, sizeof path);
-    LoadSettingsFile(path);
-  }
+  char path[PATH_MAX + 1];
+  SettingsFilePath(path, sizeof path);
+  DescribeSettingsFile(path);
+  if (!play) LoadSettingsFile(path);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     fprintf(stderr, "korvanix: no display: %s\n", SDL_GetError());
     return 1;

@@ -50,8 +50,18 @@ EMSCRIPTEN_KEEPALIVE int korvanix_play(const char* text, size_t length) {
 EMSCRIPTEN_KEEPALIVE const char* korvanix_error() { return playbackError; }
 EMSCRIPTEN_KEEPALIVE size_t korvanix_recording_limit() { return RECORDING_LIMIT; }
 
+// The second help text names the page's store: local storage, the key
+// page.js keeps the settings under, and its objects.
+static const SettingsStoreWords localStorageWords = {
+    "The settings of Korvanix are kept in this browser's local storage for the page's \r\n"
+    "address, under the key korvanix-settings, as one JSON object; \r\n"
+    "the basic values are in its object Korvanix. \r\n",
+    "In its object Palette", "In its object Keys",
+    "IMPORTANT: All values should be stored as strings."};
+
 // Start-up with the canvas's size: 1 when the game runs.
 EMSCRIPTEN_KEEPALIVE int korvanix_start(int width, int height, double now) {
+  DescribeSettingsStore(&localStorageWords);
   SetTimerClock(now);
   ResizeWeb(width, height);
   int started = StartUpInWindow(WebWindow());
