@@ -1,8 +1,12 @@
-// The settings keys by name, and the string-to-long rule of the stored texts.
+// The settings keys and the values the game writes by name, and the string-to-long
+// rule of the stored texts.
 #include "display/setting_text.h"
 
 const char* const settingsSubkeys[SETTINGS_KEY_COUNT] = {"", "Keys", "Palette"};
 const char* const settingsSectionNames[SETTINGS_KEY_COUNT] = {"Korvanix", "Keys", "Palette"};
+
+const char* const writtenSettings[WRITTEN_SETTING_COUNT] = {
+    "HiScore", "WindowX", "WindowY", "WindowW", "WindowH", "Maximized", "FieldSize", "LicenseRead"};
 
 int SettingsKeyIndex(const char* subkey) {
   for (int i = 0; i < SETTINGS_KEY_COUNT; i++)

@@ -44,6 +44,12 @@ extern const char* const settingsSubkeys[SETTINGS_KEY_COUNT];
 extern const char* const settingsSectionNames[SETTINGS_KEY_COUNT];
 int SettingsKeyIndex(const char* subkey);
 
+// Every value of the main key the game writes (at its end, at a better
+// score, when the first-run notice is read; shell/settings.cpp), for a
+// store that keeps room for them.
+enum { WRITTEN_SETTING_COUNT = 8 };
+extern const char* const writtenSettings[WRITTEN_SETTING_COUNT];
+
 // The usual string-to-long rule: leading white space, an optional sign,
 // decimal digits up to the first other character, 0 without digits, and
 // 32-bit wrap-around instead of an overflow check.

@@ -117,9 +117,6 @@ int LicenseNoticeDue(SettingsKey* key) {
   return NoticeDueFromSetting(ok, stored);
 }
 
-const char* const writtenSettings[WRITTEN_SETTING_COUNT] = {
-    "HiScore", "WindowX", "WindowY", "WindowW", "WindowH", "Maximized", "FieldSize", "LicenseRead"};
-
 void MarkLicenseRead(SettingsKey* key) { WriteGameNumber(key, "LicenseRead", 1); }
 
 static void WriteDecimal(SettingsKey* key, const char* name, int32_t value) {

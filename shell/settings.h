@@ -22,12 +22,6 @@ int32_t FrameDelayFromSetting(int readOk, const char* text);
 // default for an empty text.
 int32_t KeyFromSetting(int readOk, const char* text, int32_t defaultKey, int zeroMeansDefault);
 
-// Every value of the main key the game writes (at its end, at a better
-// score, when the first-run notice is read), for a store that keeps room
-// for them.
-enum { WRITTEN_SETTING_COUNT = 8 };
-extern const char* const writtenSettings[WRITTEN_SETTING_COUNT];
-
 // Reads "DrawDelay", "FieldSize" and the "Keys" subkey.
 void LoadSettings();
 

@@ -15,7 +15,6 @@
 
 #include "display/platform.h"
 #include "display/setting_text.h"
-#include "shell/settings.h"
 
 // The file always has room for the values the game writes back, all of the
 // main section, and for that section's header.
