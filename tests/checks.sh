@@ -13,3 +13,16 @@ summary() {
   echo "$passed passed, $failed failed"
   [ "$failed" = 0 ]
 }
+
+# The largest recording the limits allow, into FILE: 64 MiB of the
+# shortest event lines (all of frame 1), then "end 99"; and the peak
+# resident memory of process PID so far, in kB, with the bound a program
+# of a 64 MiB recording keeps to (twice the recording and the program's
+# own 40 MB).
+largest_recording() {
+  local header=$'korvanix-recording 1\nseed 7\nhigh 0\n'
+  local lines=$((((64 << 20) - ${#header} - 7) / 7))
+  { printf %s "$header"; yes '1 open' | head -n "$lines"; printf 'end 99\n'; } > "$1"
+}
+peak_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status" 2>/dev/null; }
+largest_bound_kb=$((2 * (64 << 10) + 40000))

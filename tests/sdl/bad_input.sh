@@ -53,17 +53,15 @@ stop_game() {  # the status the program ends with after SIGTERM
 # frames: the window shows the playback, and the memory it took at its
 # peak is what the text takes and little more (the program itself about
 # 30 MB on Xvfb).
-header=$'korvanix-recording 1\nseed 7\nhigh 0\n'
-lines=$((((64 << 20) - ${#header} - 7) / 7))
-{ printf %s "$header"; yes '1 open' | head -n "$lines"; printf 'end 99\n'; } > "$work/largest.rec"
+largest_recording "$work/largest.rec"
 started=$(date +%s%N)
 "$game_exe" --play "$work/largest.rec" >/dev/null 2>"$work/play.err" &
 game=$!
 check "the largest recording plays in the window" window_named "Korvanix - playing a recording"
 echo "first frame after $(( ($(date +%s%N) - started) / 1000000 )) ms"
-peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$game/status" 2>/dev/null)
+peak=$(peak_kb "$game")
 echo "peak resident memory ${peak:-unknown} kB for a recording of $((64 << 10)) kB"
-limit=$((2 * (64 << 10) + 40000))
+limit=$largest_bound_kb
 grep -qa __asan_init "$game_exe" && limit=$((limit + 400000))  # the sanitizer's shadow
 check "  within about twice its size (${peak:-?} <= $limit kB)" test "${peak:-999999999}" -le "$limit"
 stop_game

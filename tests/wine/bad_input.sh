@@ -36,18 +36,16 @@ wait_end() {  # the program's exit status once it has ended
 }
 
 # 64 MiB of the shortest event lines, then a few frames.
-header=$'korvanix-recording 1\nseed 7\nhigh 0\n'
-lines=$((((64 << 20) - ${#header} - 7) / 7))
-{ printf %s "$header"; yes '1 open' | head -n "$lines"; printf 'end 99\n'; } > "$work/largest.rec"
+largest_recording "$work/largest.rec"
 started=$(date +%s%N)
 wine "$exe" /play "$(winepath -w "$work/largest.rec")" </dev/null >/dev/null 2>"$work/play.err" &
 game=$!
 check "the largest recording plays in the window" wait_window "Korvanix - playing a recording"
 echo "first frame after $(( ($(date +%s%N) - started) / 1000000 )) ms"
 pid=$(pgrep -x Korvanix.exe | head -n 1)
-peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
+peak=$(peak_kb "$pid")
 echo "peak resident memory ${peak:-unknown} kB for a recording of $((64 << 10)) kB"
-limit=$((2 * (64 << 10) + 40000))
+limit=$largest_bound_kb
 check "  within about twice its size (${peak:-?} <= $limit kB)" test "${peak:-999999999}" -le "$limit"
 shown=$(wine "$read_box" Korvanix 60 2>/dev/null | tr -d '\r')
 check "  to its end" grep -q "played to the end: 99 frames" <<<"$shown"
