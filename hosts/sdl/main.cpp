@@ -1,6 +1,6 @@
 // korvanix, the Linux program: its command line (--record FILE, --play
-// FILE), start-up with the settings file, the window at its stored
-// placement, the loop (loop.cpp) and the end.
+// FILE, --help, --version), start-up with the settings file, the window at
+// its stored placement, the loop (loop.cpp) and the end.
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
@@ -15,6 +15,7 @@
 #include "shell/startup.h"
 #include "world/banner.h"
 #include "world/play.h"
+#include "korvanix_version.h"
 
 enum { PLATFORM_CHOICE = (int32_t)0x80000000, DEFAULT_WIDTH = 640, DEFAULT_HEIGHT = 480 };
 
@@ -135,9 +136,50 @@ static void DescribeSettingsFile(const char* path) {
   DescribeSettingsStore(&file);
 }
 
-static int Usage() {
-  fprintf(stderr, "usage: korvanix [--record FILE | --play FILE]\n");
+static const char usage[] =
+    "usage: korvanix [--record FILE | --play FILE]\n"
+    "       korvanix --help | --version\n";
+static const char options[] =
+    "Plays Korvanix in a window of its own.\n"
+    "\n"
+    "  --record FILE  records the game into FILE as it is played\n"
+    "  --play FILE    shows the game recorded in FILE, then ends\n"
+    "  --help         prints these lines and ends\n"
+    "  --version      prints the version and ends\n"
+    "\n"
+    "The settings live in $XDG_CONFIG_HOME/korvanix/settings.ini\n"
+    "(else ~/.config/korvanix/settings.ini).\n";
+
+// A command line the program cannot follow: one line that says why, then
+// the usage, and status 2.
+static int BadCommandLine(const char* why, const char* what) {
+  fprintf(stderr, "korvanix: %s: %s\n%s", why, what, usage);
   return 2;
+}
+
+enum { RUN_GAME = -1 };
+
+// Reads the command line into record or play. RUN_GAME when the game is
+// to start, else the program's exit status.
+static int ReadCommandLine(int argc, char** argv, const char** record, const char** play) {
+  for (int i = 1; i < argc; i++) {
+    const char* option = argv[i];
+    if (strcmp(option, "--help") == 0) {
+      printf("%s\n%s", usage, options);
+      return 0;
+    }
+    if (strcmp(option, "--version") == 0) {
+      printf("korvanix %s\n", KORVANIX_VERSION);
+      return 0;
+    }
+    int isRecord = strcmp(option, "--record") == 0, isPlay = strcmp(option, "--play") == 0;
+    if (!isRecord && !isPlay)
+      return BadCommandLine(option[0] == '-' ? "unknown option" : "unexpected argument", option);
+    if (i + 1 == argc) return BadCommandLine("a file must follow", option);
+    if (*record || *play) return BadCommandLine("only one of --record and --play", option);
+    *(isRecord ? record : play) = argv[++i];
+  }
+  return RUN_GAME;
 }
 
 int main(int argc, char** argv) {
@@ -145,9 +187,8 @@ int main(int argc, char** argv) {
     return ShowMessageBoxProcess(argv[2], argv[3], argv[4]);
   const char* record = nullptr;
   const char* play = nullptr;
-  if (argc == 3 && strcmp(argv[1], "--record") == 0) record = argv[2];
-  else if (argc == 3 && strcmp(argv[1], "--play") == 0) play = argv[2];
-  else if (argc != 1) return Usage();
+  int status = ReadCommandLine(argc, argv, &record, &play);
+  if (status != RUN_GAME) return status;
   if (play && !LoadRecording(play)) return 1;
   if (record) {
     recordPath = record;
@@ -170,7 +211,7 @@ int main(int argc, char** argv) {
   QuitOnHangUp();  // SDL's quit catches SIGINT and SIGTERM
   // Controllers are a bonus: the game plays without them.
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-  int status = 1;
+  status = 1;
   if (InitGame() && CreateWindowAtPlacement()) {
     GameWindow* w = TheGameWindow();
     mainWindow = w;

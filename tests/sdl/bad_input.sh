@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The Linux program given what a hostile or unlucky user gives it, on a
-# private Xvfb display: a folder to play, the largest recording the limits
-# allow (it plays, within about twice its size of memory), and a recording
-# onto a file that cannot be written (told once, and exit status 1).
+# private Xvfb display: its command line (--help and --version, options it
+# does not know, a missing file), a folder to play, the largest recording
+# the limits allow (it plays, within about twice its size of memory), and a
+# recording onto a file that cannot be written (told once, and exit status
+# 1).
 #
 # usage: bad_input.sh KORVANIX
 set -u
@@ -16,6 +18,33 @@ cleanup() {
 }
 trap cleanup EXIT
 . "$(dirname "$0")/../checks.sh"
+
+# The command line, without a display: what it prints and its status.
+version=$(head -n 1 "$(dirname "$0")/../../VERSION")
+usage_line="usage: korvanix [--record FILE | --play FILE]"
+command_line() {  # STATUS FIRST_LINE ARGUMENT...: standard output for 0, else standard error
+  local want=$1 first=$2
+  shift 2
+  "$game_exe" "$@" >"$work/out" 2>"$work/err"
+  local status=$? out=$work/out
+  [ "$want" = 0 ] || out=$work/err
+  [ $status = "$want" ] && [ "$(head -n 1 "$out")" = "$first" ] || return 1
+  # Help and errors go on with the usage; the version is one line.
+  if [ "$1" = --version ]; then [ "$(wc -l <"$out")" = 1 ]; else grep -qxF "$usage_line" "$out"; fi
+}
+while IFS=';' read -r want first args; do
+  # shellcheck disable=SC2086  # the arguments are words
+  check "korvanix $args: status $want, \"$first\"" command_line "$want" "$first" $args
+done <<CASES
+0;$usage_line;--help
+0;korvanix $version;--version
+2;korvanix: unknown option: --fullscreen;--fullscreen
+2;korvanix: unexpected argument: game.rec;game.rec
+2;korvanix: a file must follow: --record;--record
+2;korvanix: only one of --record and --play: --play;--record a.rec --play b.rec
+CASES
+check "--help names every option" eval 'for o in --record --play --help --version; do
+  "$game_exe" --help | grep -q -- "^  $o"; done'
 
 # No display is needed to refuse a recording: it is read before the window.
 "$game_exe" --play "$work" >/dev/null 2>"$work/err"
