@@ -1,4 +1,5 @@
-// The table of keys and their virtual-key codes.
+// The table of keys and their virtual-key codes: a key of a pair (the two
+// Shift, Ctrl and Alt keys) has its own code too, as on Windows.
 #include "hosts/sdl/keys.h"
 
 #define KEY(vk, a) {vk, SDL_SCANCODE_##a, SDL_SCANCODE_UNKNOWN}
@@ -23,6 +24,8 @@ const KeyName keyNames[] = {
     KEY(111, KP_DIVIDE),
     KEY(112, F1), KEY(113, F2), KEY(114, F3), KEY(115, F4), KEY(116, F5), KEY(117, F6),
     KEY(118, F7), KEY(119, F8), KEY(120, F9), KEY(121, F10), KEY(122, F11), KEY(123, F12),
+    KEY(124, F13), KEY(125, F14), KEY(126, F15), KEY(127, F16), KEY(128, F17), KEY(129, F18),
+    KEY(130, F19), KEY(131, F20), KEY(132, F21), KEY(133, F22), KEY(134, F23), KEY(135, F24),
     KEY(144, NUMLOCKCLEAR), KEY(145, SCROLLLOCK),
     KEY(160, LSHIFT), KEY(161, RSHIFT), KEY(162, LCTRL), KEY(163, RCTRL), KEY(164, LALT),
     KEY(165, RALT),

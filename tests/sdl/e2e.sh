@@ -4,8 +4,9 @@
 # in and out of boss mode, Ctrl+N, Ctrl+A and its About box; the game
 # recorded, the recording replayed by korvanix-sim with every check
 # agreeing, the settings written and read back by the next start, a
-# hang-up (SIGHUP) ending the game as SIGTERM does, and the recording
-# watched with --play to its end.
+# hang-up (SIGHUP) ending the game as SIGTERM does, controls bound to the
+# keys of either side and to F13 and F14, and the recording watched with
+# --play to its end.
 #
 # usage: e2e.sh KORVANIX KORVANIX_SIM
 set -u
@@ -148,6 +149,34 @@ check "the hung-up game's recording is complete" grep -q '^end [0-9]' "$work/han
 check "its settings were written under the long path" \
   grep -q '^Maximized=0$' "$long_config/korvanix/settings.ini"
 check "and nowhere else" test "$(find "$work/long" -type f | wc -l)" = 1
+
+# Controls bound to the keys of a side (160-165) and to F13 and F14 (X's
+# keycodes 191 and 192 under Xvfb, which are named XF86Tools and
+# XF86Launch5): each holds its control, and Shift (16) and Alt (18) stay
+# held while the key of either side is down, as on Windows. The recording
+# holds each and replays.
+mkdir -p "$work/keys/korvanix"
+printf '[Korvanix]\nLicenseRead=dword:00000001\n[Keys]\nShield=16\nClockwise=18\nCtrClockwise=164\nThrust=161\nRevThrust=162\nFire=124\nBomb=125\n' \
+  >"$work/keys/korvanix/settings.ini"
+XDG_CONFIG_HOME=$work/keys "$game_exe" --record "$work/keys.rec" >"$work/keys.log" 2>&1 &
+game=$!
+wait_window Korvanix || fail "the window did not open a fourth time"
+window=$found
+xdotool windowfocus --sync "$window" 2>/dev/null
+sleep 0.5
+hold() { xdotool "$@"; sleep 0.4; }
+hold keydown XF86Tools; hold keyup XF86Tools
+hold keydown XF86Launch5; hold keyup XF86Launch5
+hold keydown Shift_L; hold keydown Shift_R; hold keyup Shift_L; hold keyup Shift_R
+hold keydown Control_L; hold keyup Control_L
+hold keydown Alt_L; hold keydown Alt_R; hold keyup Alt_L; hold keyup Alt_R
+check "the game with those bindings ends cleanly" stop_game
+held=$(awk '$2 == "hold" { $1 = $2 = ""; sub(/^ +/, ""); printf "%s|", $0 }' "$work/keys.rec")
+echo "held, in turn: $held"
+check "F13, F14, the left and right Shift, Ctrl and Alt hold their controls" \
+  test "$held" = "124||125||16|16 161||162||18 164|18||"
+"$sim" --replay "$work/keys.rec" --max-frames 1000000 --every 1000000000 >/dev/null 2>&1
+check "and korvanix-sim replays that recording, every check agreeing" test $? = 0
 
 # The first game watched again in the window, to the notice that says so.
 "$game_exe" --play "$work/first.rec" >"$work/play.log" 2>&1 &

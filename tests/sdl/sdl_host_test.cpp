@@ -40,6 +40,7 @@ TEST(KeyTable, EveryKeyTheGameReadsHasItsCode) {
       {SDL_SCANCODE_F10, 121},   {SDL_SCANCODE_F12, 123},  {SDL_SCANCODE_A, 65},
       {SDL_SCANCODE_0, 48},      {SDL_SCANCODE_KP_PLUS, 107}, {SDL_SCANCODE_EQUALS, 187},
       {SDL_SCANCODE_MINUS, 189}, {SDL_SCANCODE_RSHIFT, 16}, {SDL_SCANCODE_LCTRL, 17},
+      {SDL_SCANCODE_F13, 124},   {SDL_SCANCODE_F24, 135},
   };
   for (const Case& c : cases) EXPECT_EQ(VirtualKeyOf(c.key), c.code) << c.code;
   EXPECT_EQ(VirtualKeyOf(SDL_SCANCODE_UNKNOWN), 0);
@@ -63,6 +64,8 @@ TEST(KeyTable, EveryKeyTheGameReadsHasItsCode) {
   EXPECT_TRUE(VirtualKeyIsDown(state, 161));
   EXPECT_FALSE(VirtualKeyIsDown(state, 160));
   EXPECT_FALSE(VirtualKeyIsDown(state, 1000));
+  state[SDL_SCANCODE_F20] = 1;  // the keys past F12
+  EXPECT_TRUE(VirtualKeyIsDown(state, 131));
 }
 
 // A controller through SDL's virtual joystick: its buttons and stick hold
