@@ -356,8 +356,13 @@ awk '
       if (t[i] >= t[n] - 30 && (e < 0 || g[i] < e)) e = g[i]
     }
     off = (m > 0 && (e - m > m * 0.05 || m - e > m * 0.05)) ? 1 : 0
-    if (m >= 0) printf "GDI objects after the first minute %d, at the end %d: %s\n", m, e,
-                       off ? "MORE THAN 5 % APART" : "within 5 %"
+    k = 0; for (i = n; i >= 1; i--) if (t[i] >= 60) k = i
+    if (k && k < n) printf "GDI objects after the first minute %d, at the end %d: %s\n", m, e,
+                           off ? "MORE THAN 5 % APART" : "within 5 %"
+    else {
+      print "GDI objects: too short to compare (it takes a sample at 60 s or later and one after it)"
+      off = 2
+    }
     printf "verdict %d %d %d %d\n", n, missed, (b > a) ? 1 : 0, off
   }' "$build/measure-watch.log" >"$build/measure-summary.log"
 awk '
@@ -365,15 +370,19 @@ awk '
   END {
     if (!NR) exit
     m = -1; e = r[NR]
-    for (i = 1; i <= NR; i++) if (t[i] >= 60 && m < 0) m = r[i]
-    if (m < 0) { printf "resident memory %d kB to %d kB\n", r[1], e; print "rss 0"; exit }
+    for (i = 1; i <= NR; i++) if (t[i] >= 60 && m < 0) { m = r[i]; k = i }
+    if (m < 0 || k == NR) {
+      printf "resident memory %d kB to %d kB: too short to compare (it takes a sample at 60 s " \
+             "or later and one after it)\n", r[1], e
+      print "rss 2"; exit
+    }
     off = (e - m > m * 0.05 || m - e > m * 0.05) ? 1 : 0
     printf "resident memory after the first minute %d kB, at the end %d kB (%+.1f %%): %s\n", m, e,
            100 * (e - m) / m, off ? "MORE THAN 5 % APART" : "within 5 %"
     print "rss " off
   }' "$build/measure-rss.log" >"$build/measure-rss-summary.log"
 grep -v '^rss ' "$build/measure-rss-summary.log"
-read -r _ rss_off < <(grep '^rss ' "$build/measure-rss-summary.log" || echo "rss 0")
+read -r _ rss_off < <(grep '^rss ' "$build/measure-rss-summary.log" || echo "rss 2")
 grep -v '^verdict' "$build/measure-summary.log"
 read -r _ samples missed grew gdi_off < <(grep '^verdict' "$build/measure-summary.log" ||
                                          echo "verdict 0 0 0 0")
@@ -382,8 +391,10 @@ problems=()
 [ "$samples" -gt 0 ] || problems+=("the watcher took no samples")
 [ "$missed" = 0 ] || problems+=("$missed WM_NULL unanswered")
 [ "$grew" = 0 ] || problems+=("the GDI count grew")
-[ "$gdi_off" = 0 ] || problems+=("the GDI count moved more than 5 %")
-[ "$rss_off" = 0 ] || problems+=("the resident memory moved more than 5 %")
+case $gdi_off in 0) ;; 2) problems+=("too short to compare the GDI count") ;;
+  *) problems+=("the GDI count moved more than 5 %") ;; esac
+case $rss_off in 0) ;; 2) problems+=("too short to compare the resident memory") ;;
+  *) problems+=("the resident memory moved more than 5 %") ;; esac
 [ $boss_failed = 0 ] || problems+=("boss mode failed $boss_failed times")
 
 if [ $alive = 1 ]; then

@@ -97,7 +97,11 @@ const random = (n) => { seed = (seed * 1103515245 + 12345) % 2147483648; return 
     for (const key of held) await page.keyboard.up(key);
     samples.push(await sample(Math.round((Date.now() - start) / 1000)));
 
-    const first = samples.find((s) => s.t >= 60) || samples[0], last = samples[samples.length - 1];
+    // The counts after the first minute against the end: a run without a
+    // sample at 60 s or later and one after it is too short to compare.
+    const last = samples[samples.length - 1];
+    const first = samples.find((s) => s.t >= 60) || last;
+    const comparable = first !== last;
     console.log(`the recording held in the page: ${first.recorded} bytes after the first minute, ` +
                 `${last.recorded} at the end`);
     console.log(`input events: ${presses} over ${seconds} s; frames run ${last.ran}`);
@@ -107,7 +111,12 @@ const random = (n) => { seed = (seed * 1103515245 + 12345) % 2147483648; return 
     const stalled = samples.slice(1).filter((s, i) => s.ran <= samples[i].ran).length;
     if (stalled) problems.push(`the frames stood still at ${stalled} samples`);
     if (bossFailed) problems.push(`boss mode failed ${bossFailed} times`);
-    for (const name of ["nodes", "listeners", "documents", "heap", "wasm"]) {
+    if (!comparable) {
+      console.log(`the counts: too short to compare (it takes a sample at 60 s or later and one ` +
+                  `after it; ${samples.length} samples in all)`);
+      problems.push("too short to compare the counts");
+    }
+    for (const name of comparable ? ["nodes", "listeners", "documents", "heap", "wasm"] : []) {
       const change = 100 * (last[name] - first[name]) / first[name];
       console.log(`${name}: ${first[name]} after the first minute, ${last[name]} at the end ` +
                   `(${change >= 0 ? "+" : ""}${change.toFixed(1)} %)`);
