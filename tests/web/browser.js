@@ -31,8 +31,13 @@ function servePage(folder) {
   return new Promise((resolve, reject) => {
     const server = spawn(process.execPath,
                          [path.join(__dirname, "../../tools/serve-web.js"), folder, "0"]);
+    let said = "";
+    server.stderr.on("data", (data) => { said += data; });
     server.stdout.once("data", (data) => resolve({ server, address: data.toString().trim() }));
     server.once("error", reject);
+    // A server that ends before it gives its address fails the caller
+    // instead of leaving it waiting.
+    server.once("exit", (code) => reject(new Error(`serve-web ended (${code}): ${said.trim()}`)));
   });
 }
 
