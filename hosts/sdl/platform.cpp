@@ -247,9 +247,19 @@ void ShowWholeWindow() {
   PresentGameWindow();
 }
 
+// Leaving fullscreen gives back the window it was: SDL and the window
+// manager would make a maximised one normal.
+static int maximizedBeforeFullscreen;
+
 void ToggleFullscreen() {
-  Uint32 full = SDL_GetWindowFlags(game.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_SetWindowFullscreen(game.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  Uint32 flags = SDL_GetWindowFlags(game.window);
+  if (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) {
+    SDL_SetWindowFullscreen(game.window, 0);
+    if (maximizedBeforeFullscreen) SDL_MaximizeWindow(game.window);
+    return;
+  }
+  maximizedBeforeFullscreen = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+  SDL_SetWindowFullscreen(game.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 // ---- Drawing: the rasteriser draws, closing the surface shows the frame

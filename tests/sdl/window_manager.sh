@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Linux program under a small window manager (openbox) on a private
 # Xvfb display: Esc minimises the game behind the boss title, restoring the
-# window through the window manager ends boss mode, and the stored
-# placement (the outer window) comes back unchanged from one start to the
-# next.
+# window through the window manager ends boss mode, the stored placement
+# (the outer window) comes back unchanged from one start to the next, and
+# Alt+Enter twice from a maximised window leaves it maximised.
 #
 # usage: window_manager.sh KORVANIX
 set -u
@@ -72,4 +72,28 @@ second=$(placement)
 echo "placement after the first start: $first; after the second: $second"
 check "the placement does not move from one start to the next" test "$first" = "$second"
 check "and is the one stored before" test "$first" = "WindowX=100 WindowY=80 WindowW=662 WindowH=545 "
+
+# Alt+Enter from a maximised window and again: maximised as before.
+net_state() { xprop -id "$window" _NET_WM_STATE 2>/dev/null; }
+shows() {  # STATE...: each is in the window's _NET_WM_STATE
+  local s
+  for _ in $(seq 50); do
+    s=$(net_state)
+    for want; do [[ $s == *_NET_WM_STATE_$want* ]] || { sleep 0.1; continue 2; }; done
+    return 0
+  done
+  return 1
+}
+sed -i 's/^Maximized=.*//' "$settings"
+echo "Maximized=1" >>"$settings"
+start || fail "the window did not open maximised"
+check "the window opens maximised" shows MAXIMIZED_VERT MAXIMIZED_HORZ
+xdotool windowactivate --sync "$window" 2>/dev/null
+xdotool key alt+Return
+check "Alt+Enter makes it fullscreen" shows FULLSCREEN
+xdotool key alt+Return
+check "and Alt+Enter again gives the maximised window back" shows MAXIMIZED_VERT MAXIMIZED_HORZ
+echo "after the second Alt+Enter: $(net_state)"
+check "not fullscreen" test "$(net_state | grep -c FULLSCREEN)" = 0
+check "the maximised game ends cleanly" stop
 summary
