@@ -69,6 +69,10 @@ EMSCRIPTEN_KEEPALIVE int korvanix_start(int width, int height, double now) {
   return started;
 }
 
+// The strip holds lineCells cells a line (the page's width): the lines it
+// needs for the row shown.
+EMSCRIPTEN_KEEPALIVE int korvanix_strip(int lineCells) { return LayOutWebStrip(lineCells); }
+
 EMSCRIPTEN_KEEPALIVE void korvanix_resize(int width, int height) {
   ResizeWeb(width, height);
   PresentWeb();
@@ -90,7 +94,7 @@ EMSCRIPTEN_KEEPALIVE double korvanix_run(double now) {
 EMSCRIPTEN_KEEPALIVE void korvanix_key(int virtualKey, int down, double now) {
   SetTimerClock(now);  // timers a key starts count from now
   SetWebKey(virtualKey, down);
-  if (down) OnKeyDown(mainWindow, (uint32_t)virtualKey);
+  if (down) OnKeyDown(mainWindow, (uint32_t)WebMessageKey(virtualKey));
   PresentWeb();
 }
 

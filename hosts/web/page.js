@@ -1,5 +1,6 @@
 // The page's side of the game (hosts/web), after the game's own script in
-// index.js: the canvas and the status strip, keys as Windows virtual-key
+// index.js: the canvas and the status strip (on as many 16-pixel lines as
+// the game lays its row out on), keys as Windows virtual-key
 // codes, the loop on the page's clock, the dialogs, the boss screen, the
 // settings in local storage, and the recording of the game being played.
 //
@@ -58,8 +59,20 @@ var Korvanix = {
     }
   },
 
-  tile: function (cell, index) {
-    if (this.tiles[index]) this.stripContext.putImageData(this.tiles[index], this.CELLS_FROM + 16 * cell, 0);
+  tile: function (line, column, index) {
+    var tile = this.tiles[index];
+    if (tile) this.stripContext.putImageData(tile, this.CELLS_FROM + this.STRIP * column, this.STRIP * line);
+  },
+
+  // The game's row takes lines lines of the strip now: the strip is drawn
+  // anew and the field gets the rest of the window. 1 when the field's size
+  // changed; its width and height go to size.
+  stripLines: function (heap32, lines, size) {
+    var changed = this.layOut(lines);
+    this.fillStrip();
+    heap32[size >> 2] = this.field.width;
+    heap32[(size >> 2) + 1] = this.field.height;
+    return changed ? 1 : 0;
   },
 
   boss: function (on, title) {
@@ -78,7 +91,7 @@ var Korvanix = {
     if (about) {
       this.box(title, text, ["Ok!", "Help"], function (pressed) {
         if (pressed === "Help") self.help(0);
-      });
+      }, "about");
     } else {
       this.box(title, text, ["OK"], null);
     }
@@ -90,14 +103,36 @@ var Korvanix = {
     if (!game || index >= game._korvanix_help_count()) return;
     this.box(game.UTF8ToString(game._korvanix_help_title(index)),
              game.UTF8ToString(game._korvanix_help_text(index)), ["OK"],
-             function () { self.help(index + 1); });
+             function () { self.help(index + 1); }, "help");
   },
 
-  // A dialog that does not hold the page: the game goes on behind it.
-  box: function (title, text, buttons, done) {
+  // A dialog that does not hold the page: the game goes on behind it. It
+  // fits the window, its text wrapped at word boundaries; kind "about" has
+  // the lines centred beside the game's emblem, and kind "help" a
+  // fixed-width font, in which the lines that begin with a space are set
+  // out in columns: those are never wrapped, and where the window is too
+  // narrow for them the box's text scrolls sideways.
+  box: function (title, text, buttons, done, kind) {
     var box = document.getElementById("box").content.firstElementChild.cloneNode(true);
+    if (kind) box.classList.add(kind);
     box.querySelector("h3").textContent = title;
-    box.querySelector("p").textContent = text.replace(/\r\n/g, "\n");
+    var p = box.querySelector("p");
+    text.replace(/\r\n/g, "\n").split("\n").forEach(function (line, i) {
+      if (i) p.appendChild(document.createTextNode("\n"));
+      if (kind === "help" && /^\s/.test(line)) {
+        var columns = document.createElement("span");
+        columns.className = "columns";
+        columns.textContent = line;
+        p.appendChild(columns);
+      } else {
+        p.appendChild(document.createTextNode(line));
+      }
+    });
+    var emblem = box.querySelector(".emblem");
+    if (kind === "about" && this.icons[0]) {
+      emblem.src = this.icons[0];
+      emblem.hidden = false;
+    }
     var form = box.querySelector("form");
     buttons.forEach(function (label) {
       var button = document.createElement("button");
@@ -182,18 +217,28 @@ var Korvanix = {
 
   // ---- The page's side
 
-  layOut: function () {
+  stripWidth: function () { return Math.max(0, Math.floor(this.strip.getBoundingClientRect().width)); },
+
+  // How many cells a line of the strip holds, right of the emblem.
+  lineCells: function () { return Math.max(1, Math.floor((this.stripWidth() - this.CELLS_FROM) / this.STRIP)); },
+
+  // The strip's lines at the top, the field in the rest of the window, a
+  // canvas pixel to each pixel of the screen. True when the field's size
+  // changed.
+  layOut: function (lines) {
+    var stripWidth = this.stripWidth(), stripHeight = this.STRIP * lines;
+    if (this.strip.width !== stripWidth || this.strip.height !== stripHeight) {
+      this.strip.width = stripWidth;
+      this.strip.height = stripHeight;
+      this.strip.style.height = stripHeight + "px";
+      this.fillStrip();
+    }
     var ratio = window.devicePixelRatio || 1;
     var cssWidth = Math.max(1, document.documentElement.clientWidth);
-    var cssHeight = Math.max(1, document.documentElement.clientHeight - this.STRIP);
+    var cssHeight = Math.max(1, document.documentElement.clientHeight - stripHeight);
     var width = Math.round(cssWidth * ratio), height = Math.round(cssHeight * ratio);
     this.field.style.width = width / ratio + "px";
     this.field.style.height = height / ratio + "px";
-    var stripWidth = Math.max(0, Math.floor(this.strip.getBoundingClientRect().width));
-    if (this.strip.width !== stripWidth) {
-      this.strip.width = stripWidth;
-      this.fillStrip();
-    }
     if (this.field.width === width && this.field.height === height) return false;
     this.field.width = width;
     this.field.height = height;
@@ -202,12 +247,16 @@ var Korvanix = {
 
   fillStrip: function () {
     this.stripContext.fillStyle = "#c0c0c0";
-    this.stripContext.fillRect(0, 0, this.strip.width, this.STRIP);
+    this.stripContext.fillRect(0, 0, this.strip.width, this.strip.height);
     if (this.emblem) this.stripContext.putImageData(this.emblem, 0, 0);
   },
 
+  // A new width of the window lays the game's row out again, on the lines
+  // the strip then needs.
   resized: function () {
-    if (this.layOut() && this.game) this.game._korvanix_resize(this.field.width, this.field.height);
+    var game = this.game;
+    if (this.layOut(game ? game._korvanix_strip(this.lineCells()) : 1) && game)
+      game._korvanix_resize(this.field.width, this.field.height);
   },
 
   loop: function () {
@@ -285,7 +334,7 @@ var Korvanix = {
       this.recordingOn = true;
     }
     this.game = game;
-    this.layOut();
+    this.layOut(game._korvanix_strip(this.lineCells()));
     this.fillStrip();
     if (!game._korvanix_start(this.field.width, this.field.height, this.now())) {
       this.game = null;
@@ -314,10 +363,12 @@ var Korvanix = {
   }
 };
 
-// Keys by their place on the keyboard, as virtual-key codes.
+// Keys by their place on the keyboard, as virtual-key codes. The left and
+// right Shift, Ctrl and Alt keys have their own codes (160 to 165); the game
+// also sees 16, 17 and 18 held while either of the two is.
 var korvanixKeyCodes = {
-  Backspace: 8, Tab: 9, Enter: 13, NumpadEnter: 13, ShiftLeft: 16, ShiftRight: 16,
-  ControlLeft: 17, ControlRight: 17, AltLeft: 18, AltRight: 18, Pause: 19, CapsLock: 20,
+  Backspace: 8, Tab: 9, Enter: 13, NumpadEnter: 13, ShiftLeft: 160, ShiftRight: 161,
+  ControlLeft: 162, ControlRight: 163, AltLeft: 164, AltRight: 165, Pause: 19, CapsLock: 20,
   Escape: 27, Space: 32, PageUp: 33, PageDown: 34, End: 35, Home: 36, ArrowLeft: 37,
   ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, PrintScreen: 44, Insert: 45, Delete: 46,
   MetaLeft: 91, MetaRight: 92, ContextMenu: 93, NumpadMultiply: 106, NumpadAdd: 107,
@@ -331,7 +382,7 @@ var korvanixKeyCodes = {
     korvanixKeyCodes["Digit" + d] = 48 + d;
     korvanixKeyCodes["Numpad" + d] = 96 + d;
   }
-  for (var f = 1; f <= 12; f++) korvanixKeyCodes["F" + f] = 111 + f;
+  for (var f = 1; f <= 24; f++) korvanixKeyCodes["F" + f] = 111 + f;
 })();
 // The characters of keys that make no text, as Windows makes them.
 var korvanixKeyChars = {Escape: 27, Tab: 9, Enter: 13, Backspace: 8};
@@ -372,7 +423,7 @@ var korvanixKeyChars = {Escape: 27, Tab: 9, Enter: 13, Backspace: 8};
     if (ctrl || alt) return;  // the browser's own shortcuts stay its own
     if (korvanixKeyChars[e.key]) game._korvanix_char(korvanixKeyChars[e.key], now);
     else if (e.key.length === 1 && e.key.charCodeAt(0) < 128) game._korvanix_char(e.key.charCodeAt(0), now);
-    if (vk && vk !== 16 && vk !== 17 && vk !== 18) e.preventDefault();
+    if (vk && (vk < 160 || vk > 165)) e.preventDefault();  // Shift, Ctrl and Alt keep theirs
   });
   window.addEventListener("keyup", function (e) {
     var vk = korvanixKeyCodes[e.code] || 0;

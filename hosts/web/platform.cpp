@@ -1,7 +1,8 @@
 // The page's platform: the field drawn by the shared rasteriser and shown
 // through the palette into the canvas, the changed part with one
 // putImageData a frame; the status tiles into the strip when a cell
-// changes; key state and focus from the page's events; timers by id on the
+// changes, on as many lines as the page's width needs; key state and
+// focus from the page's events; timers by id on the
 // page's clock (hosts/timers); boss mode as the page's boss screen;
 // notices and the About box as the page's dialogs, the game running on
 // behind them; the settings in the page's local storage. The JavaScript
@@ -33,6 +34,21 @@ static std::vector<uint32_t> shown;     // the frame as shown, remade on a resiz
 static int drawn;                       // the game drew since the last present
 static uint8_t keys[256];
 
+// The strip: how many cells a line of it holds, and where each cell of the
+// row shown last stands (redraw: everything is to be drawn anew).
+struct StripLayout {
+  int lineCells, lines, length, redraw;
+  uint8_t cells[STATUS_CACHE_SIZE], line[STATUS_CACHE_SIZE], column[STATUS_CACHE_SIZE];
+};
+static StripLayout strip = {STATUS_CACHE_SIZE, 1, 0, 1, {}, {}, {}};
+
+// The keys Windows reports by one code while either of two keys is down:
+// Shift, Ctrl and Alt, each with its left and right key.
+struct PairedKey {
+  uint8_t either, left, right;
+};
+static const PairedKey pairedKeys[] = {{16, 160, 161}, {17, 162, 163}, {18, 164, 165}};
+
 GameWindow* WebWindow() { return &window; }
 
 EM_JS(void, JsPresent, (const uint32_t* pixels, int width, int height, int x, int y, int w,
@@ -42,7 +58,8 @@ EM_JS(void, JsPresent, (const uint32_t* pixels, int width, int height, int x, in
 EM_JS(void, JsPicture, (int kind, int index, const uint32_t* pixels, int width, int height), {
   Korvanix.picture(HEAPU8, kind, index, pixels, width, height);
 });
-EM_JS(void, JsTile, (int cell, int index), { Korvanix.tile(cell, index); });
+EM_JS(void, JsTile, (int line, int column, int index), { Korvanix.tile(line, column, index); });
+EM_JS(int, JsStrip, (int lines, int32_t* size), { return Korvanix.stripLines(HEAP32, lines, size); });
 EM_JS(void, JsBoss, (int on, const char* title), { Korvanix.boss(on, UTF8ToString(title)); });
 EM_JS(void, JsNotice, (const char* title, const char* text, int about), {
   Korvanix.notice(UTF8ToString(title), UTF8ToString(text), about);
@@ -69,7 +86,16 @@ void ResizeWeb(int32_t width, int32_t height) {
 }
 
 void SetWebKey(int virtualKey, int down) {
-  if (virtualKey > 0 && virtualKey < 256) keys[virtualKey] = down ? 1 : 0;
+  if (virtualKey <= 0 || virtualKey >= 256) return;
+  keys[virtualKey] = down ? 1 : 0;
+  for (const PairedKey& p : pairedKeys)
+    if (virtualKey == p.left || virtualKey == p.right) keys[p.either] = keys[p.left] | keys[p.right];
+}
+
+int WebMessageKey(int virtualKey) {
+  for (const PairedKey& p : pairedKeys)
+    if (virtualKey == p.left || virtualKey == p.right) return p.either;
+  return virtualKey;
 }
 void SetWebFocus(int hasFocus) {
   window.focused = hasFocus;
@@ -152,11 +178,52 @@ int LoadTiles() {
 
 void FreeGraphics() {}
 
+// Lays out the row of length cells: 1 when a cell stands elsewhere than
+// where it stood, or the number of lines changed.
+static int LayOutStrip(const uint8_t* cells, int length) {
+  uint8_t line[STATUS_CACHE_SIZE], column[STATUS_CACHE_SIZE];
+  int lines = LayOutStatusCells(cells, length, strip.lineCells, line, column);
+  if (lines < 1) lines = 1;  // the emblem's line
+  int moved = lines != strip.lines || length != strip.length ||
+              memcmp(line, strip.line, (size_t)length) != 0 ||
+              memcmp(column, strip.column, (size_t)length) != 0;
+  memmove(strip.cells, cells, (size_t)length);
+  memcpy(strip.line, line, (size_t)length);
+  memcpy(strip.column, column, (size_t)length);
+  strip.lines = lines;
+  strip.length = length;
+  return moved;
+}
+
+int LayOutWebStrip(int lineCells) {
+  strip.lineCells = lineCells < 1 ? 1 : lineCells;
+  LayOutStrip(strip.cells, strip.length);
+  strip.redraw = 1;  // the page has cleared the strip
+  return strip.lines;
+}
+
+static void PutTile(int cell, int code) {
+  int index = code - FIRST_TILE;
+  if (index >= 0 && index < TILE_COUNT) JsTile(strip.line[cell], strip.column[cell], index);
+}
+
+// The tiles that changed go where the layout puts them. When the row is
+// laid out otherwise, the whole strip is drawn anew, with the lines it now
+// needs: the page gives the field the rest, before the frame draws it.
 void DrawStatusTiles(GameWindow*, const StatusTile* cells, int count) {
-  for (int i = 0; i < count; i++) {
-    int index = cells[i].code - FIRST_TILE;
-    if (index >= 0 && index < TILE_COUNT) JsTile(cells[i].cell, index);
+  int length = statusLength < 0 ? 0 : (int)statusLength;
+  if (length > STATUS_CACHE_SIZE) length = STATUS_CACHE_SIZE;
+  if (count == 0 && !strip.redraw && length == strip.length) return;  // the row of the frame before
+  if (LayOutStrip(statusCells, length) || strip.redraw) {
+    int32_t size[2];
+    int resized = JsStrip(strip.lines, size);
+    for (int i = 0; i < length; i++) PutTile(i, strip.cells[i]);
+    strip.redraw = 0;
+    if (resized) ResizeWeb(size[0], size[1]);
+    return;
   }
+  for (int i = 0; i < count; i++)
+    if (cells[i].cell < length) PutTile(cells[i].cell, cells[i].code);
 }
 
 // ---- Keys, timers and time

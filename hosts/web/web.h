@@ -14,8 +14,16 @@ void ResizeWeb(int32_t width, int32_t height);
 // has the focus (the keys are let go when it loses it), and whether the tab
 // is hidden (the game counts as minimised then, as behind the boss screen).
 void SetWebKey(int virtualKey, int down);
+// The code a key's key-down message has: the left and right Shift, Ctrl
+// and Alt keys (160 to 165) send 16, 17 and 18, as on Windows.
+int WebMessageKey(int virtualKey);
 void SetWebFocus(int hasFocus);
 void SetWebTabHidden(int hidden);
+
+// The strip holds lineCells cells a line: lays out the row shown last
+// again and returns the lines it needs. Its tiles are drawn anew at the
+// next frame.
+int LayOutWebStrip(int lineCells);
 
 // Shows what the game drew since the last call.
 void PresentWeb();

@@ -3,8 +3,10 @@
 // reload, real keys held across frames in the page's step mode, the About
 // box and its help, boss mode, the status strip's cells, the canvas against
 // the simulator's snapshot of the same frame pixel for pixel, the
-// recording downloaded from the page replayed by korvanix-sim, and local
-// storage that holds garbage or is full.
+// recording downloaded from the page replayed by korvanix-sim, local
+// storage that holds garbage or is full, the boxes and the strip at
+// 800 x 600 and on a phone, and the left and right Shift, Ctrl and Alt
+// keys and F13-F24.
 //
 // usage: node tests/web/page_test.js PAGE_FOLDER KORVANIX_SIM
 "use strict";
@@ -37,7 +39,8 @@ function readBmp(file) {
   return { width, height, rgb };
 }
 
-const FIELD = { width: 480, height: 360 }, STRIP = 16;
+// Wide enough for the status row on one line of the strip.
+const FIELD = { width: 640, height: 480 }, STRIP = 16;
 
 async function openPage(context, address) {
   const page = await context.newPage();
@@ -74,16 +77,16 @@ async function downloadRecording(page, file) {
   return fs.readFileSync(file, "utf8");
 }
 
-// The tile each cell of the strip shows, by comparing its pixels with the
-// game's tiles (index + 50 is the tile's code; -1 for none).
-const stripCells = (page) => page.evaluate(() => {
+// The tile each cell of a line of the strip shows, by comparing its pixels
+// with the game's tiles (index + 50 is the tile's code; -1 for none).
+const stripCells = (page, line = 0) => page.evaluate((y) => {
   const ctx = Korvanix.stripContext, cells = [];
   for (let x = Korvanix.CELLS_FROM; x + 16 <= Korvanix.strip.width; x += 16) {
-    const got = ctx.getImageData(x, 0, 16, 16).data;
+    const got = ctx.getImageData(x, y, 16, 16).data;
     cells.push(Korvanix.tiles.findIndex((t) => t.data.every((v, i) => v === got[i])));
   }
   return cells.map((i) => (i < 0 ? -1 : i + 50));
-});
+}, 16 * line);
 
 // The cells the status line shows first: LEVEL, the level, blank, SIZE,
 // the sign and digit of the size, blank, SCORE, seven digits.
@@ -94,12 +97,86 @@ function expectedCells(level, size, score) {
           digit(Math.abs(size)), 50, 65, ...[...scoreText].map((c) => digit(+c))];
 }
 
+// The whole row: those cells, blank, then the lives, shields and bombs.
+function expectedRow(level, size, score, lives, shields, bombs) {
+  const group = (code, n) => (n > 5 ? [code, code, code, code, 64] :
+                              [...Array(5)].map((_, i) => (i < n ? code : 50)));
+  return [...expectedCells(level, size, score), 50, ...group(53, lives), ...group(66, shields),
+          ...group(51, bombs)];
+}
+
 function lastCheck(text) {
   const lines = text.trim().split("\n").filter((l) => / check /.test(l));
   const words = lines[lines.length - 1].split(" ");
   return { frame: +words[0], score: +words[words.indexOf("score") + 1],
-           level: +words[words.indexOf("level") + 1] };
+           level: +words[words.indexOf("level") + 1],
+           lives: Math.abs(+words[words.indexOf("life") + 1]) };
 }
+
+const recordingText = (page) => page.evaluate(() => Korvanix.recordingBlob().text());
+
+// The open box as drawn: whether it and its buttons lie within the window
+// and the page does not widen, whether its text scrolls sideways, where
+// each character of each of its lines (split at line feeds) is drawn, and
+// its picture.
+const boxShown = (page) => page.evaluate(() => {
+  const box = document.querySelector("dialog.box[open]");
+  const inside = (r) => r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight;
+  const body = box.querySelector("h3").nextElementSibling;
+  const lines = [[]], range = document.createRange();
+  const walker = document.createTreeWalker(body, NodeFilter.SHOW_TEXT);
+  for (let node; (node = walker.nextNode());) {
+    for (let i = 0; i < node.data.length; i++) {
+      if (node.data[i] === "\n") { lines.push([]); continue; }
+      range.setStart(node, i);
+      range.setEnd(node, i + 1);
+      const r = range.getBoundingClientRect();
+      lines[lines.length - 1].push({ c: node.data[i], left: r.left, right: r.right, top: r.top, bottom: r.bottom });
+    }
+  }
+  const picture = box.querySelector("img:not([hidden])"), r = box.getBoundingClientRect();
+  return {
+    fits: inside(r) && [...box.querySelectorAll("button")].every((b) => inside(b.getBoundingClientRect())) &&
+          document.documentElement.scrollWidth <= innerWidth,
+    scrollsSideways: body.scrollWidth > body.clientWidth,
+    centre: (r.left + r.right) / 2, lines,
+    picture: picture && { src: picture.src, icon: picture.src === Korvanix.icons[0], complete: picture.complete,
+                          width: picture.naturalWidth, height: picture.naturalHeight,
+                          rect: picture.getBoundingClientRect().toJSON() } };
+});
+
+// What a box's lines show: where a word was broken (other than after a
+// hyphen), how far the middle of
+// a line drawn lies from the box's, and for a fixed-width font, whether
+// every character has the same width and each column of the lines set out
+// in columns (those that begin with a space) has one place, unwrapped.
+function boxText(shown) {
+  const ink = (c) => !/\s/.test(c.c);
+  let broken = 0, offCentre = 0;
+  const widths = [], origins = [];
+  for (const line of shown.lines) {
+    const rows = new Map();
+    line.forEach((c, i) => {
+      const before = line[i - 1];
+      if (i > 0 && ink(c) && ink(before) && before.c !== "-" && c.top > before.bottom - 1) broken++;
+      if (!ink(c)) return;
+      widths.push(c.right - c.left);
+      const row = rows.get(c.top) || { left: c.left, right: c.right };
+      rows.set(c.top, { left: Math.min(row.left, c.left), right: Math.max(row.right, c.right) });
+    });
+    for (const row of rows.values()) offCentre = Math.max(offCentre, Math.abs((row.left + row.right) / 2 - shown.centre));
+    if (/^\s/.test(line.length ? line[0].c : "x")) {
+      const advance = (line[line.length - 1].right - line[0].left) / line.length;
+      line.forEach((c, column) => origins.push({ x: c.left - column * advance, top: c.top === line[0].top }));
+    }
+  }
+  const xs = origins.map((o) => o.x);
+  return { broken, offCentre, fixedWidth: Math.max(...widths) - Math.min(...widths) < 0.1,
+           columnsLineUp: origins.length > 0 && origins.every((o) => o.top) &&
+                          Math.max(...xs) - Math.min(...xs) < 0.5 };
+}
+
+const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 
 async function run() {
   const { server, address } = await servePage(pageFolder);
@@ -375,6 +452,127 @@ async function run() {
           saved.Korvanix.Mine === "keep me" && saved.Korvanix.LicenseRead === 1 && saved.Keys.Fire === "17",
           JSON.stringify(saved));
     await context.close();
+
+    // ---- The boxes and the strip in a small window and on a phone: every
+    // box within the window, its text wrapped at word boundaries (the help
+    // in a fixed-width font, its columns unwrapped: it may scroll sideways
+    // instead), the About box's lines centred beside the emblem; every cell
+    // of the status row on the strip, whole groups on further lines of it
+    // (the cells of the row on each line), the field in the rest, the game
+    // drawing for its size.
+    const screens = [
+      { name: "800 x 600", context: { viewport: { width: 800, height: 600 } }, lines: [[0, 32]] },
+      { name: "a 390 px phone", context: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
+                                          isMobile: true, hasTouch: true }, lines: [[0, 17], [17, 32]] }
+    ];
+    const stripShows = async (page, lines) => {
+      const state = lastCheck(await recordingText(page));
+      await step(page, 1);  // the status line of the state checked last
+      const row = expectedRow(state.level, 0, state.score, state.lives, 3, 3), wrong = [];
+      for (let l = 0; l < lines.length; l++) {
+        const [from, to] = lines[l], got = (await stripCells(page, l)).slice(0, to - from);
+        if (got.join() !== row.slice(from, to).join()) wrong.push("line " + l + ": " + got.join());
+      }
+      const at = await page.evaluate(() => {
+        const strip = Korvanix.strip.getBoundingClientRect(), field = Korvanix.field.getBoundingClientRect();
+        return { height: Korvanix.strip.height, cssHeight: strip.height, right: strip.right, width: innerWidth,
+                 fieldTop: field.top, fieldBottom: field.bottom, windowHeight: innerHeight,
+                 pixels: Korvanix.field.height, ratio: devicePixelRatio,
+                 drawnFor: Korvanix.image.width === Korvanix.field.width && Korvanix.image.height === Korvanix.field.height };
+      });
+      const height = 16 * lines.length;
+      return { ok: wrong.length === 0 && at.height === height && at.cssHeight === height && at.right <= at.width &&
+                   at.fieldTop === height && at.fieldBottom === at.windowHeight &&
+                   at.pixels === Math.round((at.windowHeight - height) * at.ratio) && at.drawnFor,
+               detail: wrong.join("; ") + " " + JSON.stringify(at) };
+    };
+    let phone, phoneContext;
+    for (const screen of screens) {
+      const small = await browser.newContext(screen.context);
+      page = await openPage(small, address);
+      let shown = await boxShown(page), text = boxText(shown);
+      check(screen.name + ": the first-run notice fits, wrapped at word boundaries",
+            shown.fits && !shown.scrollsSideways && text.broken === 0, JSON.stringify({ ...text, ...shown, lines: 0 }));
+      await page.click("dialog.box button");
+      await page.click("#menu-button");
+      await page.click("#about");
+      shown = await boxShown(page);
+      text = boxText(shown);
+      const picture = shown.picture;
+      check(screen.name + ": the About box fits, its lines centred beside the game's emblem",
+            shown.fits && !shown.scrollsSideways && text.broken === 0 && text.offCentre <= 1.5 && picture &&
+            picture.icon && picture.complete && picture.width === 32 && picture.height === 32 &&
+            shown.lines.flat().every((c) => !overlaps(c, picture.rect)),
+            JSON.stringify({ ...text, fits: shown.fits, picture }));
+      await page.click("dialog.box button[value=Help]");
+      for (let i = 0; i < 2; i++) {
+        await nextDialogs(page);
+        shown = await boxShown(page);
+        text = boxText(shown);
+        check(screen.name + ": help text " + (i + 1) + " fits, in a fixed-width font, its columns unwrapped",
+              shown.fits && text.broken === 0 && text.fixedWidth && text.columnsLineUp,
+              JSON.stringify({ ...text, fits: shown.fits }));
+        await page.click("dialog.box button");
+      }
+      await step(page, 40);
+      const strip = await stripShows(page, screen.lines);
+      check(screen.name + ": every counter on the strip, on " + screen.lines.length + " line(s), the field below",
+            strip.ok, strip.detail);
+      if (screen.context.isMobile) [phone, phoneContext] = [page, small];
+      else await small.close();
+    }
+    // Turned sideways, the phone has room for the row on one line.
+    await phone.setViewportSize({ width: 844, height: 390 });
+    await phone.waitForFunction(() => Korvanix.strip.height === 16, null, { timeout: 2000 }).catch(() => {});
+    await step(phone, 19);
+    const turned = await stripShows(phone, [[0, 32]]);
+    check("a resize lays the strip out again, on one line, and the field grows", turned.ok, turned.detail);
+    await phoneContext.close();
+
+    // ---- Controls bound to Shift, Ctrl and Alt are held while either of
+    // their two keys is, as on Windows; the left and right keys and F13-F24
+    // can be bound themselves. The key-down messages name Shift, Ctrl and
+    // Alt, and the recording replays exactly.
+    const keyContext = await browser.newContext({ viewport: { width: FIELD.width, height: FIELD.height + STRIP } });
+    page = await keyContext.newPage();
+    await page.goto(address + "not-the-game");
+    await page.evaluate(() => localStorage.setItem("korvanix-settings", JSON.stringify({
+      Korvanix: { LicenseRead: 1 },
+      Keys: { Shield: "16", Clockwise: "17", CtrClockwise: "18", Thrust: "161", RevThrust: "162",
+              Fire: "165", Bomb: "124" } })));
+    await page.goto(address + "?step");
+    await page.waitForFunction(() => Korvanix.starts > 0 && Korvanix.game);
+    const cdp = await keyContext.newCDPSession(page);
+    const keyNames = { ShiftLeft: ["Shift", 16], ShiftRight: ["Shift", 16], ControlLeft: ["Control", 17],
+                       ControlRight: ["Control", 17], AltLeft: ["Alt", 18], AltRight: ["Alt", 18],
+                       F13: ["F13", 124], F24: ["F24", 135] };
+    // Each key pressed (+) or let go (-), and the keys of the controls held after it.
+    const keySteps = [
+      ["+ShiftLeft", [16]], ["+ShiftRight", [16, 161]], ["-ShiftLeft", [16, 161]], ["-ShiftRight", []],
+      ["+ControlRight", [17]], ["+ControlLeft", [17, 162]], ["-ControlRight", [17, 162]], ["-ControlLeft", []],
+      ["+AltLeft", [18]], ["+AltRight", [18, 165]], ["-AltRight", [18]], ["-AltLeft", []],
+      ["+F13", [124]], ["-F13", []], ["+F24", []], ["-F24", []]
+    ];
+    const wrongHolds = [];
+    for (const [action, expected] of keySteps) {
+      const code = action.slice(1), [key, vk] = keyNames[code];
+      await cdp.send("Input.dispatchKeyEvent", { type: action[0] === "+" ? "rawKeyDown" : "keyUp", code, key,
+                                                 windowsVirtualKeyCode: vk });
+      await step(page, 1);
+      const holds = (await recordingText(page)).split("\n").filter((l) => / hold( |$)/.test(l));
+      const held = holds[holds.length - 1].split(" ").slice(2).map(Number).sort((a, b) => a - b);
+      if (held.join() !== expected.join()) wrongHolds.push(action + ": " + held.join());
+    }
+    text = await recordingText(page);
+    const keyDowns = [...text.matchAll(/ keydown (\d+)\n/g)].map((m) => m[1]).join();
+    check("either Shift, Ctrl or Alt key holds 16, 17 or 18; each also holds its own key",
+          wrongHolds.length === 0, wrongHolds.join("; "));
+    check("  the key-down messages are 16, 17, 18, 124 and 135", keyDowns === "16,16,17,17,18,18,124,135", keyDowns);
+    fs.writeFileSync(file, text);
+    const keyReplay = spawnSync(simulator, ["--replay", file, "--max-frames", "1000000"], { encoding: "utf8" });
+    check("  korvanix-sim replays the recording exactly", keyReplay.status === 0 && keyReplay.stderr === "",
+          "exit " + keyReplay.status + ": " + keyReplay.stderr);
+    await keyContext.close();
 
     // ---- Crisp pixels on a dense screen: a canvas pixel is a device pixel.
     const dense = await browser.newContext({ viewport: { width: 320, height: 256 }, deviceScaleFactor: 2 });
