@@ -39,6 +39,7 @@ struct GameWindow {
   SDL_Texture* field;
   SDL_Texture* strip;
   int width, height;       // the whole window's pixels; the field is below the strip
+  int stripHeight;         // a line of tiles for each line of the strip's layout
 };
 
 enum { TILE_PIXELS = 16, FIRST_TILE = 50, TILE_COUNT = 20, EMBLEM = 80, APP_ICON = 10,
@@ -54,6 +55,17 @@ static Picture emblem;
 static SDL_Rect changed[MAX_RECTS];      // the software path's rectangles to show
 static int changedCount;
 static int showAll;
+
+// The strip's cells as they are laid out: on as many lines as the
+// window's width needs (LayOutStatusCells), each line 16 pixels below the
+// one before, the emblem at the left of the first. row holds the code each
+// cell shows, as the game's copies left it.
+struct StripLayout {
+  int lines, length;
+  uint8_t line[STATUS_CACHE_SIZE], column[STATUS_CACHE_SIZE];
+};
+static uint8_t row[STATUS_CACHE_SIZE];
+static StripLayout laidOut;
 
 GameWindow* TheGameWindow() { return &game; }
 SDL_Window* SdlWindow() { return game.window; }
@@ -76,35 +88,55 @@ static void Changed(int x, int y, int w, int h) {
   changed[changedCount++] = SDL_Rect{x, y, w, h};
 }
 
-// A picture into the strip at x (clipped to the window).
-static void PutPicture(const Picture& p, int x) {
-  if (x + p.width > game.width || p.height > TILE_PIXELS) return;
+// A picture into the strip at (x, y) (clipped to the strip).
+static void PutPicture(const Picture& p, int x, int y) {
+  if (x + p.width > game.width || y + p.height > game.stripHeight) return;
   if (game.surface) {
-    for (int y = 0; y < p.height; y++) {
-      uint32_t* row = (uint32_t*)((uint8_t*)game.surface->pixels + y * game.surface->pitch) + x;
-      for (int i = 0; i < p.width; i++) row[i] = Pixel(p.pixels[y * p.width + i] & 0xffffffu);
+    for (int r = 0; r < p.height; r++) {
+      uint8_t* line = (uint8_t*)game.surface->pixels + (y + r) * game.surface->pitch;
+      uint32_t* out = (uint32_t*)line + x;
+      for (int i = 0; i < p.width; i++) out[i] = Pixel(p.pixels[r * p.width + i] & 0xffffffu);
     }
-    Changed(x, 0, p.width, p.height);
+    Changed(x, y, p.width, p.height);
   } else if (game.strip) {
-    SDL_Rect at = {x, 0, p.width, p.height};
+    SDL_Rect at = {x, y, p.width, p.height};
     SDL_UpdateTexture(game.strip, &at, p.pixels, p.width * 4);
   }
 }
 
 static void FillStrip() {
   if (game.surface) {
-    SDL_Rect all = {0, 0, game.width, TILE_PIXELS};
+    SDL_Rect all = {0, 0, game.width, game.stripHeight};
     SDL_FillRect(game.surface, &all, Pixel(STRIP_GREY));
   } else if (game.strip) {
     static uint32_t face[TILE_PIXELS * 4096];
     int w = game.width < 4096 ? game.width : 4096;
     for (int i = 0; i < TILE_PIXELS * w; i++) face[i] = 0xff000000u | STRIP_GREY;
-    SDL_Rect all = {0, 0, w, TILE_PIXELS};
-    SDL_UpdateTexture(game.strip, &all, face, w * 4);
+    for (int y = 0; y < game.stripHeight; y += TILE_PIXELS) {
+      SDL_Rect line = {0, y, w, TILE_PIXELS};
+      SDL_UpdateTexture(game.strip, &line, face, w * 4);
+    }
   }
-  if (emblem.width) PutPicture(emblem, 0);
+  if (emblem.width) PutPicture(emblem, 0, 0);
   InvalidateStatusLine();
   showAll = 1;
+}
+
+static StripLayout LayOutStrip(int width) {
+  StripLayout layout;
+  int lineCells = (width - CELLS_FROM) / TILE_PIXELS;
+  if (lineCells < 1) lineCells = STATUS_CACHE_SIZE;  // no room for a cell: none is seen
+  layout.length = statusLength < 0 ? 0 : statusLength > STATUS_CACHE_SIZE ? STATUS_CACHE_SIZE
+                                                                          : (int)statusLength;
+  layout.lines = LayOutStatusCells(row, layout.length, lineCells, layout.line, layout.column);
+  if (layout.lines < 1) layout.lines = 1;
+  return layout;
+}
+
+static int SameLayout(const StripLayout& a, const StripLayout& b) {
+  return a.lines == b.lines && a.length == b.length &&
+         memcmp(a.line, b.line, (size_t)a.length) == 0 &&
+         memcmp(a.column, b.column, (size_t)a.length) == 0;
 }
 
 void ResizeGameWindow() {
@@ -115,7 +147,9 @@ void ResizeGameWindow() {
     game.surface = SDL_GetWindowSurface(game.window);  // made anew for a new size
     if (game.surface) w = game.surface->w, h = game.surface->h;
   }
-  int fieldHeight = h > STRIP_HEIGHT ? h - STRIP_HEIGHT : 0;
+  laidOut = LayOutStrip(w);
+  game.stripHeight = laidOut.lines * TILE_PIXELS;
+  int fieldHeight = h > game.stripHeight ? h - game.stripHeight : 0;
   if (w != game.width || h != game.height || RasterWidth() != w || RasterHeight() != fieldHeight)
     SetRasterSize(w, fieldHeight);
   game.width = w;
@@ -130,7 +164,7 @@ void ResizeGameWindow() {
                                          SDL_TEXTUREACCESS_STREAMING, w, fieldHeight)
                      : nullptr;
     game.strip = w > 0 ? SDL_CreateTexture(game.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STATIC, w, TILE_PIXELS)
+                                           SDL_TEXTUREACCESS_STATIC, w, game.stripHeight)
                        : nullptr;
   }
   FillStrip();
@@ -197,11 +231,11 @@ static void Convert(uint8_t* target, int pitch, int32_t x, int32_t y, int32_t w,
 static void PresentSoftware() {
   ChangedRect drawn[MAX_RECTS];
   int n = TakeChanges(drawn, MAX_RECTS - changedCount);
-  uint8_t* fieldPixels = (uint8_t*)game.surface->pixels + STRIP_HEIGHT * game.surface->pitch;
+  uint8_t* fieldPixels = (uint8_t*)game.surface->pixels + game.stripHeight * game.surface->pitch;
   for (int i = 0; i < n; i++) {
     const ChangedRect& r = drawn[i];
     Convert(fieldPixels, game.surface->pitch, r.x, r.y, r.width, r.height);
-    Changed(r.x, r.y + STRIP_HEIGHT, r.width, r.height);
+    Changed(r.x, r.y + game.stripHeight, r.width, r.height);
   }
   if (showAll)
     SDL_UpdateWindowSurface(game.window);
@@ -221,11 +255,11 @@ static void PresentAccelerated() {
       Convert((uint8_t*)target, pitch, 0, 0, RasterWidth(), RasterHeight());
       SDL_UnlockTexture(game.field);
     }
-    SDL_Rect below = {0, STRIP_HEIGHT, RasterWidth(), RasterHeight()};
+    SDL_Rect below = {0, game.stripHeight, RasterWidth(), RasterHeight()};
     SDL_RenderCopy(game.renderer, game.field, nullptr, &below);
   }
   if (game.strip) {
-    SDL_Rect top = {0, 0, game.width, TILE_PIXELS};
+    SDL_Rect top = {0, 0, game.width, game.stripHeight};
     SDL_RenderCopy(game.renderer, game.strip, nullptr, &top);
   }
   SDL_RenderPresent(game.renderer);
@@ -291,12 +325,32 @@ int LoadTiles() {
 
 void FreeGraphics() {}
 
-void DrawStatusTiles(GameWindow*, const StatusTile* shown, int count) {
-  for (int i = 0; i < count; i++) {
-    int index = shown[i].code - FIRST_TILE;
-    if (index >= 0 && index < TILE_COUNT)
-      PutPicture(tiles[index], CELLS_FROM + TILE_PIXELS * shown[i].cell);
+static void PutTile(int cell) {
+  int index = row[cell] - FIRST_TILE;
+  if (index >= 0 && index < TILE_COUNT)
+    PutPicture(tiles[index], CELLS_FROM + TILE_PIXELS * laidOut.column[cell],
+               TILE_PIXELS * laidOut.line[cell]);
+}
+
+// The tiles that changed go to their places; a row laid out anew (a
+// longer number moved a group) is drawn whole, and one that needs another
+// number of lines resizes the strip, and so the field below it.
+void DrawStatusTiles(GameWindow*, const StatusTile* copies, int count) {
+  if (count == 0) return;
+  for (int i = 0; i < count; i++)
+    if (copies[i].cell < STATUS_CACHE_SIZE) row[copies[i].cell] = copies[i].code;
+  StripLayout now = LayOutStrip(game.width);
+  if (SameLayout(now, laidOut)) {
+    for (int i = 0; i < count; i++)
+      if (copies[i].cell < laidOut.length) PutTile(copies[i].cell);
+    return;
   }
+  if (now.lines != laidOut.lines)
+    ResizeGameWindow();
+  else
+    FillStrip();
+  laidOut = now;
+  for (int cell = 0; cell < laidOut.length; cell++) PutTile(cell);
 }
 
 // ---- Keys, timers and time

@@ -3,6 +3,9 @@
 
     check_screen.py strip X Y RESOURCES   the strip at (X, Y) shows the emblem
                                           and the LEVEL tile, exactly
+    check_screen.py pictures X Y RESOURCES NAME@DX,DY ...
+                                          each picture RESOURCES/NAME.bmp is
+                                          shown exactly at (X + DX, Y + DY)
     check_screen.py count X Y W H RRGGBB  prints how many pixels of the
                                           rectangle have that colour
 """
@@ -41,14 +44,25 @@ def shows(shown, picture, x0, y0):
                for y in range(len(picture)) for x in range(len(picture[0])))
 
 
+def pictures(x, y, resources, placed):
+    """Whether each NAME@DX,DY of placed is shown at (x + DX, y + DY)."""
+    ok = True
+    for item in placed:
+        name, at = item.split("@")
+        dx, dy = (int(v) for v in at.split(","))
+        picture = bmp(os.path.join(resources, name + ".bmp"))
+        _, _, rows = xshot.grab(x + dx, y + dy, len(picture[0]), len(picture))
+        ok = ok and shows(rows, picture, 0, 0)
+    return ok
+
+
 def main():
-    if sys.argv[1] == "strip":
+    if sys.argv[1] in ("strip", "pictures"):
         x, y = int(sys.argv[2]), int(sys.argv[3])
-        _, _, rows = xshot.grab(x, y, 40, 16)
-        emblem = bmp(os.path.join(sys.argv[4], "emblem.bmp"))
-        level = bmp(os.path.join(sys.argv[4], "tile_level.bmp"))
-        ok = shows(rows, emblem, 0, 0) and shows(rows, level, 20, 0)
-        print("the strip shows the emblem and the LEVEL tile" if ok else "the strip differs")
+        placed = sys.argv[5:] if sys.argv[1] == "pictures" else ["emblem@0,0", "tile_level@20,0"]
+        ok = pictures(x, y, sys.argv[4], placed)
+        if sys.argv[1] == "strip":
+            print("the strip shows the emblem and the LEVEL tile" if ok else "the strip differs")
         sys.exit(0 if ok else 1)
     x, y, w, h = (int(v) for v in sys.argv[2:6])
     color = int(sys.argv[6], 16)

@@ -150,11 +150,12 @@ check "its settings were written under the long path" \
   grep -q '^Maximized=0$' "$long_config/korvanix/settings.ini"
 check "and nowhere else" test "$(find "$work/long" -type f | wc -l)" = 1
 
-# Controls bound to the keys of a side (160-165) and to F13 and F14 (X's
+# A narrow window, and controls bound to the keys of a side (160-165) and
+# to F13 and F14 (X's
 # keycodes 191 and 192 under Xvfb, which are named XF86Tools and
 # XF86Launch5): each holds its control, and Shift (16) and Alt (18) stay
 # held while the key of either side is down, as on Windows. The recording
-# holds each and replays.
+# holds each and replays, the narrow window's frames too.
 mkdir -p "$work/keys/korvanix"
 printf '[Korvanix]\nLicenseRead=dword:00000001\n[Keys]\nShield=16\nClockwise=18\nCtrClockwise=164\nThrust=161\nRevThrust=162\nFire=124\nBomb=125\n' \
   >"$work/keys/korvanix/settings.ini"
@@ -162,7 +163,19 @@ XDG_CONFIG_HOME=$work/keys "$game_exe" --record "$work/keys.rec" >"$work/keys.lo
 game=$!
 wait_window Korvanix || fail "the window did not open a fourth time"
 window=$found
+# In a window narrower than the strip's row, its groups go on a second
+# line: the level, the size and the score on the first, the lives, shields
+# and bombs on the second, the field below both. Wide again, one line.
+xdotool windowsize --sync "$window" 300 360 2>/dev/null
 xdotool windowfocus --sync "$window" 2>/dev/null
+eval "$(xdotool getwindowgeometry --shell "$window")"
+line2="tile_heart@20,16 tile_blank@68,16 tile_shield@100,16 tile_bomb@180,16"
+check "a window 300 pixels wide shows every counter on two lines of the strip" \
+  eventually python3 "$here/check_screen.py" pictures "$X" "$Y" "$resources" emblem@0,0 \
+  tile_level@20,0 tile_size@84,0 tile_score@148,0 tile_digit0@260,0 $line2
+grey_in_row() { python3 "$here/check_screen.py" count "$X" $((Y + $1)) "$WIDTH" 1 c0c0c0; }
+field_below() { [ "$(grey_in_row 31)" -gt 100 ] && [ "$(grey_in_row 32)" = 0 ]; }
+check "and the field below them" eventually field_below
 sleep 0.5
 hold() { xdotool "$@"; sleep 0.4; }
 hold keydown XF86Tools; hold keyup XF86Tools
@@ -170,6 +183,9 @@ hold keydown XF86Launch5; hold keyup XF86Launch5
 hold keydown Shift_L; hold keydown Shift_R; hold keyup Shift_L; hold keyup Shift_R
 hold keydown Control_L; hold keyup Control_L
 hold keydown Alt_L; hold keydown Alt_R; hold keyup Alt_L; hold keyup Alt_R
+xdotool windowsize --sync "$window" 640 496 2>/dev/null
+check "wide again, the strip is one line" eventually python3 "$here/check_screen.py" pictures \
+  "$X" "$Y" "$resources" tile_heart@292,0 tile_shield@372,0 tile_bomb@452,0
 check "the game with those bindings ends cleanly" stop_game
 held=$(awk '$2 == "hold" { $1 = $2 = ""; sub(/^ +/, ""); printf "%s|", $0 }' "$work/keys.rec")
 echo "held, in turn: $held"
