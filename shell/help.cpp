@@ -2,6 +2,7 @@
 #include "shell/help.h"
 
 #include <stdio.h>
+#include <string.h>
 
 #include "korvanix_version.h"
 #include "world/play.h"
@@ -74,6 +75,45 @@ HelpText helpTexts[HELP_TEXT_COUNT] = {
     {"Korvanix help", helpKeys},
     {"Korvanix.ini help", helpSettings},
 };
+
+// The keys' lines in a fixed-width font: the dots of each "    NAME .... what"
+// line lead to one column, a space past the longest name and four dots.
+enum { KEYS_HELP_SIZE = 2048, INDENT = 4, LEAST_DOTS = 4 };
+static char keysHelp[KEYS_HELP_SIZE];
+
+// A dotted line's name and what follows its dots: 1 when the line is one.
+static int DottedLine(const char* line, size_t length, size_t* name, const char** rest) {
+  const char* dots = (const char*)memmem(line, length, " ..", 3);
+  if (length < INDENT || strncmp(line, "    ", INDENT) != 0 || !dots) return 0;
+  *name = (size_t)(dots - line);
+  *rest = dots + 1;
+  while (*rest < line + length && **rest == '.') ++*rest;
+  return 1;
+}
+
+void AlignHelpColumns() {
+  const char* text = helpKeys;
+  size_t longest = 0, name;
+  const char* rest;
+  for (const char* p = text; *p;) {
+    size_t n = strcspn(p, "\r\n");
+    if (DottedLine(p, n, &name, &rest) && name > longest) longest = name;
+    p += n + strspn(p + n, "\r\n");
+  }
+  size_t out = 0;
+  for (const char* p = text; *p && out + 1 < sizeof keysHelp;) {
+    size_t n = strcspn(p, "\r\n"), end = n + strspn(p + n, "\r\n");
+    if (DottedLine(p, n, &name, &rest))
+      out += (size_t)snprintf(keysHelp + out, sizeof keysHelp - out, "%.*s %.*s%.*s", (int)name, p,
+                              (int)(longest - name + LEAST_DOTS),
+                              "........................................", (int)(p + end - rest),
+                              rest);
+    else
+      out += (size_t)snprintf(keysHelp + out, sizeof keysHelp - out, "%.*s", (int)end, p);
+    p += end;
+  }
+  helpTexts[0].text = keysHelp;
+}
 
 enum { SETTINGS_HELP_SIZE = 8192 };  // a store named by a path of up to 4096 bytes
 static char settingsHelp[SETTINGS_HELP_SIZE];

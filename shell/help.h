@@ -22,6 +22,11 @@ struct SettingsStoreWords {
   const char* last;
 };
 
+// The first help text from now on for a fixed-width font: the dots of its
+// key lines lead to one column (the Windows program's, for its
+// proportional font, as they stand).
+void AlignHelpColumns();
+
 // The second help text from now on names that store (the Windows
 // program's, the registry's, until a host says otherwise; null goes back
 // to it).

@@ -62,6 +62,7 @@ static const SettingsStoreWords localStorageWords = {
 // Start-up with the canvas's size: 1 when the game runs.
 EMSCRIPTEN_KEEPALIVE int korvanix_start(int width, int height, double now) {
   DescribeSettingsStore(&localStorageWords);
+  AlignHelpColumns();  // the page shows the help in a fixed-width font
   SetTimerClock(now);
   ResizeWeb(width, height);
   int started = StartUpInWindow(WebWindow());

@@ -235,13 +235,24 @@ async function run() {
           JSON.stringify(shown));
     await step(page, 10);  // the game goes on behind it
     await page.click("dialog.box button[value=Help]");
-    const helps = [];
+    const helps = [], helpTexts = [];
     for (let i = 0; i < 3 && (shown = await nextDialogs(page)).length; i++) {
       helps.push(shown[0].title);
+      helpTexts.push(await page.$eval("dialog.box[open] p", (p) => p.textContent));
       await page.click("dialog.box button");
     }
     check("Help shows the two help texts one after the other", helps.length === 2 &&
           helps.every((t) => t.length > 0), JSON.stringify(helps));
+    // The page's own help: the dots of the key lines lead to one column,
+    // and the settings are those of its local storage.
+    const whatColumns = (helpTexts[0] || "").split("\n").filter((l) => /^ {4}\S.* \.\.+ /.test(l))
+      .map((l) => l.search(/\.+ \S/) + l.match(/\.+ /)[0].length);
+    check("the key lines' dots lead to one column", whatColumns.length === 9 &&
+          whatColumns.every((c) => c === whatColumns[0]), JSON.stringify(whatColumns));
+    check("the settings help names local storage and its key, not the registry",
+          /local storage/.test(helpTexts[1] || "") && /korvanix-settings/.test(helpTexts[1]) &&
+          !/HKEY_LOCAL_MACHINE|subkey/.test(helpTexts[1]) && /FieldSize = <sz>/.test(helpTexts[1]),
+          helpTexts[1]);
     await page.mouse.click(200, 200);
     await page.keyboard.press("Escape");
     const boss = await page.evaluate(() => ({
