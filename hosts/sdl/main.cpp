@@ -200,6 +200,7 @@ int main(int argc, char** argv) {
   char path[PATH_MAX + 1];
   SettingsFilePath(path, sizeof path);
   DescribeSettingsFile(path);
+  AlignHelpColumns();  // the boxes show the help in a fixed-width font
   if (!play) LoadSettingsFile(path);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     fprintf(stderr, "korvanix: no display: %s\n", SDL_GetError());

@@ -2,7 +2,8 @@
 # The Linux program's boxes under a small window manager (openbox), on
 # private Xvfb screens of 800 x 600 and 1280 x 900: the first-run notice,
 # the About box and the two help texts each fit the screen, frame and all;
-# the About box's lines are centred, with the game's icon; the game goes on
+# the About box's lines are centred, with the game's icon; the first help
+# text's dots lead to one column; the game goes on
 # behind a box; Enter, Esc, H and a click answer them; the About box stays
 # behind the help texts and closes after the second.
 #
@@ -108,6 +109,7 @@ for screen in 800x600 1280x900; do
   wait_window About
   key h
   check "H shows the first help text, which fits the screen" fits "Korvanix help"
+  check "  its dotted columns line up" python3 "$here/check_screen.py" dots "$X" "$Y" "$WIDTH" "$HEIGHT"
   check "  the About box still open behind it" test -n "$(window_of About)"
   key Return
   check "then the second, which fits the screen" fits "Korvanix.ini help"

@@ -15,6 +15,10 @@
                                           within 2 pixels, the coloured
                                           picture (the icon) left out; prints
                                           the lines' spans
+    check_screen.py dots X Y W H          the lines of the rectangle that
+                                          lead with dots to a column (four
+                                          dots or more) end them at one x,
+                                          within a pixel; prints each x
 """
 import hashlib
 import os
@@ -100,6 +104,60 @@ def centred(rows):
     return ok and len(bands) > 0
 
 
+def bands(rows):
+    """The runs of rows that hold dark pixels: (top, bottom) each."""
+    found, y = [], 0
+    dark = [[(p >> 16) < 0x60 and ((p >> 8) & 255) < 0x60 and (p & 255) < 0x60 for p in row]
+            for row in rows]
+    while y < len(rows):
+        if not any(dark[y]):
+            y += 1
+            continue
+        top = y
+        while y < len(rows) and any(dark[y]):
+            y += 1
+        found.append((top, y))
+    return dark, found
+
+
+def dots_end_in_one_column(rows):
+    """Whether the dotted lines' last dots share one x. A dot is a blob of
+    dark pixels at most 3 wide and high in the bottom half of its line; a
+    leader is a chain of four or more, evenly spaced."""
+    dark, lines = bands(rows)
+    ends = []
+    for top, bottom in lines:
+        inked = [x for x in range(len(rows[0])) if any(dark[y][x] for y in range(top, bottom))]
+        # Runs of inked columns at most 3 wide whose ink is at most 3 high
+        # and in the lower half of the line are dots.
+        runs, x = [], 0
+        while x < len(inked):
+            start = x
+            while x + 1 < len(inked) and inked[x + 1] == inked[x] + 1:
+                x += 1
+            ys = [y for y in range(top, bottom) for c in range(inked[start], inked[x] + 1)
+                  if dark[y][c]]
+            low = min(ys) > (top + bottom) // 2
+            if inked[x] - inked[start] < 3 and max(ys) - min(ys) < 3 and low:
+                runs.append(inked[start])
+            x += 1
+        # A leader is four dots or more, each one character after the last.
+        chain, best = runs[:1], []
+        for r in runs[1:]:
+            gap = r - chain[-1]
+            if gap > 12:
+                chain = []
+            elif len(chain) >= 2 and abs(gap - (chain[1] - chain[0])) > 1:
+                chain = [chain[-1]]
+            chain.append(r)
+            if len(chain) > len(best):
+                best = list(chain)
+        if len(best) >= 4:
+            ends.append(best[-1])
+    print("the dotted lines' last dots at x " + " ".join(str(e) for e in ends))
+    return len(ends) >= 4 and max(ends) - min(ends) <= 1
+
+
 def main():
     if sys.argv[1] in ("strip", "pictures"):
         x, y = int(sys.argv[2]), int(sys.argv[3])
@@ -115,6 +173,8 @@ def main():
         return
     if sys.argv[1] == "centred":
         sys.exit(0 if centred(rows) else 1)
+    if sys.argv[1] == "dots":
+        sys.exit(0 if dots_end_in_one_column(rows) else 1)
     color = int(sys.argv[6], 16)
     print(sum(1 for row in rows for p in row if p == color))
 
