@@ -72,7 +72,7 @@ static int FirstOfKey(int i) {
   return firstOfKey[i];
 }
 
-void SampleControls(GameWindow* window) {
+uint32_t KeyControls(GameWindow* window) {
   uint32_t held = 0;
   if (GameIsActive(window)) {
     FirstOfKey(0);  // the table up to date for the bindings of now
@@ -82,15 +82,15 @@ void SampleControls(GameWindow* window) {
         held |= 1u << i;
     }
   }
-  heldControls = held;
+  return held;
 }
 
-void HoldControlsOfKeys(const int32_t* keys, int count) {
+uint32_t ControlsOfKeys(const int32_t* keys, int count) {
   uint32_t held = 0;
   for (int i = 0; i < CONTROL_COUNT; i++)
     for (int k = 0; k < count; k++)
       if (keys[k] == *controlBindings[i].key) held |= 1u << i;
-  heldControls = held;
+  return held;
 }
 
 int HeldControlKeys(int32_t* keys) {

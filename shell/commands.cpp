@@ -22,6 +22,7 @@ enum { VK_TAB_CODE = 9, VK_ESC_CODE = 27, VK_SPACE_CODE = 32, VK_F1_CODE = 112,
 void OnCreate(GameWindow* window) {
   StartPlay();
   StartTimer(window, FRAME_TIMER, (uint32_t)frameDelay);
+  if (RecordingActive()) StartTimer(window, RECORD_FLUSH_TIMER, RECORD_FLUSH_PERIOD);
 }
 
 int HandleKeyDown(GameWindow* window, uint32_t virtualKey) {
@@ -97,57 +98,61 @@ void HandleBannerTimer(GameWindow* window, uint32_t id) {
   if (highScore != best) SaveHighScore();  // a new game began after a better one
 }
 
+// The frame's one look at the keys and at the window's state.
+FrameInput ReadFrameInput(GameWindow* window) {
+  if (PlaybackActive()) return FrameInput{PlaybackControls(), PlaybackMinimized()};
+  uint32_t controls = KeyControls(window);
+  return FrameInput{controls, WindowIsMinimized(window)};
+}
+
 void RunFrameTick(GameWindow* window) {
-  // The frame's one look at the keys and at the window's state.
-  int minimized;
-  if (PlaybackActive()) {
-    HoldPlaybackControls();
-    minimized = PlaybackMinimized();
-  } else {
-    SampleControls(window);
-    minimized = WindowIsMinimized(window);
-  }
-  RecordTickStart(minimized);
-  UpdateStatusLine(window, minimized);
+  FrameInput input = ReadFrameInput(window);
+  heldControls = input.controls;
+  RecordTickStart(input.minimized);
+  UpdateStatusLine(window, input.minimized);
   RunFrame(window);
   RecordTickEnd();
 }
 
-int OnKeyDown(GameWindow* window, uint32_t virtualKey) {
+// A message from the host is the game's only while no recording plays
+// (whose player runs the handlers itself): then it is recorded, when
+// record says so, as its handling begins.
+static int Live(int record, int kind, uint32_t code) {
   if (PlaybackActive()) return 0;
-  RecordMessage(RECORDED_KEYDOWN, virtualKey);
-  return HandleKeyDown(window, virtualKey);
+  if (record) RecordMessage(kind, code);
+  return 1;
+}
+
+int OnKeyDown(GameWindow* window, uint32_t virtualKey) {
+  return Live(1, RECORDED_KEYDOWN, virtualKey) && HandleKeyDown(window, virtualKey);
 }
 
 int OnChar(GameWindow* window, uint32_t character) {
-  if (PlaybackActive()) return 0;
-  RecordMessage(RECORDED_CHAR, character);
-  return HandleChar(window, character);
+  return Live(1, RECORDED_CHAR, character) && HandleChar(window, character);
 }
 
 // Only a key-down without Alt changes the game.
 int OnSystemKey(GameWindow* window, int message, uint32_t code, int withAlt) {
-  if (PlaybackActive()) return 0;
-  if (message == SYSTEM_KEY_DOWN && !withAlt) RecordMessage(RECORDED_SYSKEY, code);
-  return HandleSystemKey(window, message, code, withAlt);
+  return Live(message == SYSTEM_KEY_DOWN && !withAlt, RECORDED_SYSKEY, code) &&
+         HandleSystemKey(window, message, code, withAlt);
 }
 
 // Only the game's own two commands are recorded; the others do nothing here.
 int OnSystemCommand(GameWindow* window, uint32_t id) {
-  if (PlaybackActive()) return 0;
-  if (id == CMD_NEW_GAME || id == CMD_ABOUT) RecordMessage(RECORDED_COMMAND, id);
-  return HandleSystemCommand(window, id);
+  return Live(id == CMD_NEW_GAME || id == CMD_ABOUT, RECORDED_COMMAND, id) &&
+         HandleSystemCommand(window, id);
 }
 
 void OnOpenRequest() {
-  if (PlaybackActive()) return;
-  RecordMessage(RECORDED_OPEN, 0);
-  SetBossMode(0);
+  if (Live(1, RECORDED_OPEN, 0)) SetBossMode(0);
 }
 
 void OnTimer(GameWindow* window, uint32_t id) {
-  if (PlaybackActive()) return;
-  if (id == FRAME_TIMER) {
+  if (id == RECORD_FLUSH_TIMER) {
+    FlushRecording();
+  } else if (PlaybackActive()) {
+    if (id == FRAME_TIMER) PlayRecordingInWindow(window);
+  } else if (id == FRAME_TIMER) {
     RunFrameTick(window);
   } else if (id == BANNER_TIMER || id == SHORT_BANNER_TIMER) {
     RecordMessage(RECORDED_TIMER, id);

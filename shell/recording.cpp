@@ -233,7 +233,7 @@ void SetPlaybackKeys(const int32_t* keys, int count) {
 }
 void SetPlaybackMinimized(int minimized) { playbackMinimized = minimized; }
 int PlaybackMinimized() { return playbackMinimized; }
-void HoldPlaybackControls() { HoldControlsOfKeys(playbackKeys, playbackKeyCount); }
+uint32_t PlaybackControls() { return ControlsOfKeys(playbackKeys, playbackKeyCount); }
 
 // ---- The settings as the game reads them
 

@@ -181,7 +181,7 @@ void UsePlaybackRecording(const Recording* recording);
 void SetPlaybackKeys(const int32_t* keys, int count);
 void SetPlaybackMinimized(int minimized);
 int PlaybackMinimized();
-void HoldPlaybackControls();
+uint32_t PlaybackControls();
 
 // A host's playback in its window, at each tick of frame timer 1: the next
 // tick, and at the end the message in a notice, after which the window

@@ -63,6 +63,7 @@ void ShutDown(GameWindow* window, const ClosingWindow* closing) {
   StopTimer(window, FRAME_TIMER);
   StopTimer(window, SHORT_BANNER_TIMER);
   StopTimer(window, BANNER_TIMER);
+  StopTimer(window, RECORD_FLUSH_TIMER);
   FinishRecording();
   SaveSettings(closing);  // nothing is written while a recording plays
 }

@@ -13,11 +13,10 @@
 #include "shell/recording.h"
 #include "world/banner.h"
 
-enum { FLUSH_MS = 1000, LONGEST_WAIT_MS = 50, ESC = 27, TAB = 9, RETURN = 13, BACKSPACE = 8 };
+enum { LONGEST_WAIT_MS = 50, ESC = 27, TAB = 9, RETURN = 13, BACKSPACE = 8 };
 
 static int quitRequested;
 static volatile sig_atomic_t hungUp;
-static uint64_t lastFlush;
 
 static void OnHangUp(int) { hungUp = 1; }
 
@@ -92,19 +91,8 @@ static void HandleEvent(const SDL_Event& e) {
 }
 
 static void FireTimers() {
-  uint64_t now = LoopClock();
-  SetTimerClock((double)now);
-  GameWindow* w = TheGameWindow();
-  for (int id = TakeDueTimer(); id; id = TakeDueTimer()) {
-    if (PlaybackActive() && id == FRAME_TIMER)
-      PlayRecordingInWindow(w);
-    else
-      OnTimer(w, (uint32_t)id);
-  }
-  if (RecordingActive() && now - lastFlush >= FLUSH_MS) {
-    FlushRecording();
-    lastFlush = now;
-  }
+  SetTimerClock((double)LoopClock());
+  for (int id = TakeDueTimer(); id; id = TakeDueTimer()) OnTimer(TheGameWindow(), (uint32_t)id);
 }
 
 static int LoopEnds(SDL_atomic_t* done) {

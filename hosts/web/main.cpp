@@ -82,12 +82,7 @@ EMSCRIPTEN_KEEPALIVE void korvanix_resize(int width, int height) {
 // The timers due at now; returns the milliseconds to the next one.
 EMSCRIPTEN_KEEPALIVE double korvanix_run(double now) {
   SetTimerClock(now);
-  for (int id = TakeDueTimer(); id; id = TakeDueTimer()) {
-    if (PlaybackActive() && id == FRAME_TIMER)
-      PlayRecordingInWindow(mainWindow);
-    else
-      OnTimer(mainWindow, (uint32_t)id);
-  }
+  for (int id = TakeDueTimer(); id; id = TakeDueTimer()) OnTimer(mainWindow, (uint32_t)id);
   PresentWeb();
   return TimeToNextTimer();
 }

@@ -78,7 +78,6 @@ static HWND CreateMainWindow() {
   ShowWindow(window, placement.maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
   UpdateWindow(window);
   AddSystemMenuItems(window, CMD_NEW_GAME, CMD_ABOUT);
-  if (RecordingActive()) SetTimer(window, RECORD_FLUSH_TIMER, RECORD_FLUSH_MS, nullptr);
   ShowFirstRunNotice(mainWindow);
   return window;
 }
@@ -130,7 +129,6 @@ static ClosingWindow ClosingState(HWND window) {
 
 static LRESULT OnDestroy(HWND window) {
   ClosingWindow closing = ClosingState(window);
-  KillTimer(window, RECORD_FLUSH_TIMER);
   ShutDown(AsGameWindow(window), &closing);
   PostQuitMessage(EndRecordingFile() ? 0 : 1);
   return 0;
@@ -184,14 +182,8 @@ static LRESULT OnSystemCommandMessage(HWND window, WPARAM wParam, LPARAM lParam)
   return DefWindowProcA(window, WM_SYSCOMMAND, wParam, lParam);
 }
 
-// While a recording plays, its frames come at the ticks of frame timer 1.
 static LRESULT OnTimerMessage(HWND window, WPARAM wParam) {
-  if (wParam == RECORD_FLUSH_TIMER)
-    FlushRecording();
-  else if (PlaybackActive() && wParam == FRAME_TIMER)
-    PlayRecordingInWindow(AsGameWindow(window));
-  else
-    OnTimer(AsGameWindow(window), (uint32_t)wParam);
+  OnTimer(AsGameWindow(window), (uint32_t)wParam);
   return 0;
 }
 
