@@ -83,7 +83,9 @@ static char keysHelp[KEYS_HELP_SIZE];
 
 // A dotted line's name and what follows its dots: 1 when the line is one.
 static int DottedLine(const char* line, size_t length, size_t* name, const char** rest) {
-  const char* dots = (const char*)memmem(line, length, " ..", 3);
+  const char* dots = nullptr;
+  for (size_t i = INDENT; !dots && i + 3 <= length; i++)
+    if (memcmp(line + i, " ..", 3) == 0) dots = line + i;
   if (length < INDENT || strncmp(line, "    ", INDENT) != 0 || !dots) return 0;
   *name = (size_t)(dots - line);
   *rest = dots + 1;
