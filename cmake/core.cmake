@@ -28,6 +28,7 @@ set(KORVANIX_CORE_SOURCES
   display/palette.cpp
   display/status.cpp
   shell/settings.cpp
+  shell/settings_store.cpp
   shell/commands.cpp
   shell/startup.cpp
   shell/help.cpp

@@ -4,6 +4,7 @@
 #include "display/palette.h"
 #include "shell/commands.h"
 #include "shell/recording.h"
+#include "shell/settings_store.h"
 #include "world/banner.h"
 #include "world/object.h"
 #include "world/play.h"

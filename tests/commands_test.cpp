@@ -4,6 +4,7 @@
 
 #include "hosts/headless/headless.h"
 #include "player/ship.h"
+#include "display/setting_text.h"
 #include "shell/commands.h"
 #include "hosts/headless/sim_run.h"
 #include "tests/support/game_state.h"

@@ -10,6 +10,7 @@
 
 #include "hosts/headless/headless.h"
 #include "hosts/headless/sim_run.h"
+#include "display/setting_text.h"
 #include "shell/commands.h"
 #include "shell/game_state.h"
 #include "shell/startup.h"

@@ -26,7 +26,7 @@ struct GameWindow {
 };
 
 enum { TILE_PIXELS = 16, FIRST_TILE = 50, TILE_COUNT = 20, EMBLEM = 80, APP_ICON = 10,
-       BOSS_ICON = 20, MAX_RECTS = 64, VALUE_BYTES = 256 };
+       BOSS_ICON = 20, MAX_RECTS = 64 };
 
 static GameWindow window = {0, 0, 1};
 static uint32_t palette[PALETTE_SIZE];  // RGBA as the canvas takes it, in memory order
@@ -259,39 +259,20 @@ void ShowAbout(GameWindow*) {
 // ---- Settings: the page keeps them (page.js); reads take the stored
 // bytes as the registry keeps them.
 
-struct SettingsKey {
-  const char* section;
-};
-static SettingsKey sections[SETTINGS_KEY_COUNT] = {
-    {settingsSectionNames[0]}, {settingsSectionNames[1]}, {settingsSectionNames[2]}};
+int OpenStoreKey(int key) { return key >= 0 && key < SETTINGS_KEY_COUNT; }
+void CloseStoreKey(int) {}
 
-SettingsKey* OpenSettingsKey(const char* subkey) {
-  int i = SettingsKeyIndex(subkey);
-  return i < 0 ? nullptr : &sections[i];
+int LoadSettingBytes(int key, const char* name, uint8_t* bytes, uint32_t room, uint32_t* length) {
+  return OpenStoreKey(key) &&
+         JsReadSetting(settingsSectionNames[key], name, bytes, (int)room, length);
 }
 
-void CloseSettingsKey(SettingsKey*) {}
-
-static int StoredBytes(SettingsKey* key, const char* name, uint8_t* bytes, uint32_t* length) {
-  return key && JsReadSetting(key->section, name, bytes, VALUE_BYTES, length);
-}
-
-int ReadSettingText(SettingsKey* key, const char* name, char* buffer) {
-  uint8_t bytes[VALUE_BYTES];
-  uint32_t length;
-  return StoredBytes(key, name, bytes, &length) && ReadStoredText(bytes, length, buffer);
-}
-
-int ReadSettingNumber(SettingsKey* key, const char* name, uint32_t* value) {
-  uint8_t bytes[VALUE_BYTES];
-  uint32_t length;
-  return StoredBytes(key, name, bytes, &length) && ReadStoredNumber(bytes, length, value);
-}
-
-void WriteSettingText(SettingsKey* key, const char* name, const char* text) {
-  if (key) JsStore(key->section, name, text, 0, 0);
-}
-
-void WriteSettingNumber(SettingsKey* key, const char* name, uint32_t value) {
-  if (key) JsStore(key->section, name, "", 1, value);
+// A text as itself, a number as the number (its four bytes).
+void StoreSettingBytes(int key, const char* name, const uint8_t* bytes, uint32_t length,
+                       int kind) {
+  if (!OpenStoreKey(key)) return;
+  uint32_t number = 0;
+  if (kind == STORED_NUMBER) memcpy(&number, bytes, length < 4 ? length : 4);
+  JsStore(settingsSectionNames[key], name, kind == STORED_TEXT ? (const char*)bytes : "",
+          kind == STORED_NUMBER, number);
 }

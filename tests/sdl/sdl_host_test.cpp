@@ -20,6 +20,7 @@
 #include <string>
 
 #include "display/platform.h"
+#include "display/setting_text.h"
 #include "hosts/raster/raster.h"
 #include "hosts/raster/changes.h"
 #include "hosts/sdl/gamepad.h"
