@@ -4,7 +4,7 @@
 #include "player/ship.h"
 
 #include "display/palette.h"
-#include "world/banner.h"
+#include "effects/banner.h"
 #include "world/motion.h"
 #include "world/object.h"
 

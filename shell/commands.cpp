@@ -4,14 +4,14 @@
 // whose player runs the handlers itself.
 #include "shell/commands.h"
 
-#include "display/status.h"
+#include "shell/status.h"
 #include "player/ship.h"
 #include "shell/recording.h"
 #include "shell/settings.h"
-#include "world/banner.h"
-#include "world/frame.h"
+#include "effects/banner.h"
+#include "game/frame.h"
 #include "world/play.h"
-#include "world/progress.h"
+#include "game/progress.h"
 
 int32_t bossMode;
 const char bossTitle[] = "Windows Help";

@@ -5,7 +5,7 @@
 #include "shell/commands.h"
 #include "shell/recording.h"
 #include "shell/settings_store.h"
-#include "world/banner.h"
+#include "effects/banner.h"
 #include "world/object.h"
 #include "world/play.h"
 

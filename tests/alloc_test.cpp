@@ -10,7 +10,7 @@
 #include "shell/recording.h"
 #include "shell/startup.h"
 #include "tests/support/game_state.h"
-#include "world/banner.h"
+#include "effects/banner.h"
 #include "world/play.h"
 
 // Volatile: the compiler may assume malloc touches none of the program's globals.

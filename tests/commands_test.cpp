@@ -8,7 +8,7 @@
 #include "shell/commands.h"
 #include "hosts/headless/sim_run.h"
 #include "tests/support/game_state.h"
-#include "world/banner.h"
+#include "effects/banner.h"
 #include "world/play.h"
 
 class Commands : public ::testing::Test {

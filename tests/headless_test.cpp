@@ -8,7 +8,7 @@
 #include "hosts/headless/bmp.h"
 #include "hosts/headless/headless.h"
 #include "tests/support/game_state.h"
-#include "world/frame.h"
+#include "game/frame.h"
 
 class Headless : public ::testing::Test {
  protected:

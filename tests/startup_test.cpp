@@ -16,9 +16,9 @@
 #include "shell/startup.h"
 #include "tests/support/game_state.h"
 #include "tests/support/random_script.h"
-#include "world/banner.h"
+#include "effects/banner.h"
 #include "world/play.h"
-#include "world/progress.h"
+#include "game/progress.h"
 
 static std::string StoredText(const char* name) {
   char text[SETTING_TEXT_SIZE];

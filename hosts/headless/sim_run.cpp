@@ -11,7 +11,7 @@
 #include "shell/commands.h"
 #include "shell/recording.h"
 #include "shell/startup.h"
-#include "world/banner.h"
+#include "effects/banner.h"
 #include "world/object.h"
 #include "world/play.h"
 

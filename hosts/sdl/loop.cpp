@@ -11,7 +11,7 @@
 #include "hosts/sdl/keys.h"
 #include "shell/commands.h"
 #include "shell/recording.h"
-#include "world/banner.h"
+#include "effects/banner.h"
 
 enum { LONGEST_WAIT_MS = 50, ESC = 27, TAB = 9, RETURN = 13, BACKSPACE = 8 };
 

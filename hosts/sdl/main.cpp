@@ -14,7 +14,7 @@
 #include "shell/help.h"
 #include "shell/recording.h"
 #include "shell/startup.h"
-#include "world/banner.h"
+#include "effects/banner.h"
 #include "world/play.h"
 #include "korvanix_version.h"
 

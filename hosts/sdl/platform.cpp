@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "display/palette.h"
-#include "display/status.h"
+#include "shell/status.h"
 #include "hosts/raster/raster.h"
 #include "hosts/raster/changes.h"
 #include "hosts/sdl/gamepad.h"

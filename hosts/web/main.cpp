@@ -12,7 +12,7 @@
 #include "shell/recording.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
-#include "world/banner.h"
+#include "effects/banner.h"
 #include "world/play.h"
 
 // The recording goes to the page a piece at a time, at most once a second

@@ -14,7 +14,7 @@
 
 #include "display/palette.h"
 #include "display/setting_text.h"
-#include "display/status.h"
+#include "shell/status.h"
 #include "hosts/pictures/pictures.h"
 #include "hosts/raster/changes.h"
 #include "hosts/raster/raster.h"
