@@ -2,15 +2,20 @@
 # Checks the downloads that tools/release.sh made, each as a player gets it:
 # what it holds, then unpacked into an empty folder and started on a clean
 # system.
-#   the Windows zip: under Wine in a new prefix of its own on a private
-#     Xvfb, from the unpacked folder: the window and the first-run notice
+#   the Windows zip: its README.txt is docs/README-win32.txt, with the
+#     command for Wine that tools/play.sh runs; then under Wine in a new
+#     prefix of its own, with that command run, on a private Xvfb with a
+#     window manager (openbox), from the unpacked folder: the window, with
+#     the game's own caption and its status tiles, and the first-run notice
 #     appear, and it ends with exit code 0 when told to close;
 #   the Debian package: its fields and Depends; installed with dpkg -i (as
 #     root, when no korvanix is installed already; otherwise unpacked with
 #     dpkg -x into a folder), the program started on a private Xvfb, its
 #     menu entry and icons in place, and removed again with dpkg -r;
-#   the page's zip: unpacked, served and played in headless Chromium
+#   the page's zip: every file of the page as built, its README.txt
+#     docs/README-web.txt; unpacked, served and played in headless Chromium
 #     (tools/check-release-web.js).
+# Neither README.txt links a picture.
 # Every check is printed; the last line counts them.
 #
 # usage: tools/check-release.sh FOLDER VERSION
@@ -24,9 +29,11 @@ cd "$root"
 . tests/checks.sh
 work=$(mktemp -d)
 game=""       # the Linux program while it runs
+wm=""         # the window manager while it runs
 installed=""  # set while this script has the package installed
 cleanup() {
   [ -n "$game" ] && kill "$game" 2>/dev/null
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null
   stop_wine_session
   [ -n "$installed" ] && dpkg -r korvanix >/dev/null
   rm -rf "$work"
@@ -52,6 +59,44 @@ crlf_only() {
 }
 # Whether a text says what the repository's file says, line ends aside.
 same_text() { [ -f "$2" ] && cmp -s <(tr -d '\r' <"$1") <(tr -d '\r' <"$2"); }
+# Whether a text names no picture and links nothing the Markdown way.
+no_pictures() { [ -f "$1" ] && ! grep -Eiq '!\[|\]\(|\.(png|jpe?g|gif|bmp|svg|ico)\b' "$1"; }
+# Whether the screen shows the status tiles LEVEL and a heart (their
+# pictures in resources/) in the top rows of the window with the given id:
+# the game's own caption bar.
+caption_tiles() {
+  local x y w
+  read -r x y w < <(xwininfo -id "$1" 2>/dev/null |
+    awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+         /Width:/ { w = $NF } END { print x, y, w }')
+  [ -n "$w" ] && python3 - "$x" "$y" "$w" resources/tile_level.bmp resources/tile_heart.bmp <<'EOF'
+import struct, sys
+sys.path.insert(0, "tools")
+import xshot
+
+def tile(path):  # a 16-colour BMP as rows of 0xRRGGBB, top row first
+    data = open(path, "rb").read()
+    offset, = struct.unpack_from("<I", data, 10)
+    width, height = struct.unpack_from("<ii", data, 18)
+    table = [struct.unpack_from("<BBB", data, 54 + 4 * i) for i in range(16)]
+    stride = (width * 4 + 31) // 32 * 4
+    rows = []
+    for y in range(height):
+        row = data[offset + stride * (height - 1 - y):]
+        rows.append([])
+        for x in range(width):
+            b, g, r = table[row[x // 2] >> (0 if x % 2 else 4) & 15]
+            rows[-1].append(r << 16 | g << 8 | b)
+    return rows
+
+x, y, w = (int(v) for v in sys.argv[1:4])
+_, _, shown = xshot.grab(x, y, w, 40)
+def found(t):
+    return any(all(shown[j + r][i:i + 16] == t[r] for r in range(16))
+               for j in range(40 - 15) for i in range(w - 15))
+sys.exit(0 if all(found(tile(path)) for path in sys.argv[4:]) else 1)
+EOF
+}
 # Whether a program carries the text, as UTF-16 (Windows resources) or
 # as bytes.
 has_utf16() {
@@ -104,7 +149,9 @@ check_windows() {
   unzip -q "$zip" -d "$dir"
   verify "its texts have Windows line ends" crlf_only "$dir/README.txt" "$dir/LICENSE.txt"
   verify "its LICENSE.txt is the game's licence" same_text LICENSE.txt "$dir/LICENSE.txt"
-  verify "its README.txt is the README" same_text README.md "$dir/README.txt"
+  verify "its README.txt is the player's text for Windows" same_text docs/README-win32.txt "$dir/README.txt"
+  verify "and links no picture" no_pictures "$dir/README.txt"
+  verify "it gives the command for Wine that tools/play.sh runs" grep -qF "$game_frame_command" "$dir/README.txt"
   verify "the program carries the About box's \"Version $version\"" \
     has_utf16 "$dir/Korvanix.exe" "Version $version"
 
@@ -114,13 +161,21 @@ check_windows() {
     check "a new Wine prefix on a private Xvfb" false
     return
   fi
+  openbox >/dev/null 2>&1 &
+  wm=$!
   start_wine_server
+  use_game_frame  # as its README.txt says for a prefix of one's own
   (cd "$dir" && wine Korvanix.exe </dev/null >"$work/win32.log" 2>&1; echo $? >"$work/win32.exit") &
   verify "Korvanix.exe from the unpacked folder opens its window under Wine" wait_window Korvanix
   verify "and shows the first-run notice, as on a first start" wait_window "Korvanix License"
+  local window
+  window=$(xdotool search --name '^Korvanix$' 2>/dev/null | head -n 1)
+  verify "under the window manager its own caption shows the status tiles" caption_tiles "$window"
   # Without /f, taskkill sends WM_CLOSE to the program's windows.
   wine taskkill /im Korvanix.exe </dev/null >/dev/null 2>&1
   verify "it closes when told to, with exit code 0" exited_cleanly "$work/win32.exit"
+  kill "$wm" 2>/dev/null
+  wm=""
   stop_wine_session
   server_pid="" xvfb_pid=""
 }
@@ -191,11 +246,15 @@ check_web() {
   local zip=$folder/korvanix-web-$version.zip dir=$work/web
   echo "-- $(basename "$zip")"
   [ -f "$zip" ] || { check "$(basename "$zip") was made" false; return; }
-  verify "it holds the page, LICENSE.txt and README.txt" test "$(zip_names "$zip" | tr '\n' ' ')" = \
-    "LICENSE.txt README.txt index.html index.js index.wasm "
+  verify "it holds every file of the page as built, LICENSE.txt and README.txt" \
+    test "$(zip_names "$zip")" = "$( (ls build/web/page; echo LICENSE.txt; echo README.txt) | sort)"
+  verify "among them the page: index.html, index.js, index.wasm" \
+    test "$(zip_names "$zip" | grep -cxE 'index\.(html|js|wasm)')" = 3
   mkdir "$dir"
   unzip -q "$zip" -d "$dir"
   verify "its LICENSE.txt is the game's licence" same_text LICENSE.txt "$dir/LICENSE.txt"
+  verify "its README.txt is the player's text for the page" same_text docs/README-web.txt "$dir/README.txt"
+  verify "and links no picture" no_pictures "$dir/README.txt"
   verify "the page plays in headless Chromium" node tools/check-release-web.js "$dir" "$version"
 }
 

@@ -4,8 +4,9 @@
 The status tiles (16x16, 16 colours, on light grey), the caption emblem
 (16x16, 16 colours), the two caption button strips (54x18, 256 colours), the
 About box emblem icon and the boss-mode question mark icon (32x32, 16
-colours). The files are kept in the repository; run this again after
-changing a picture:
+colours), and the program's icon: the emblem at 16, 32 and 48 pixels in
+true colour, beside the About box's 16-colour 32x32 image. The files are
+kept in the repository; run this again after changing a picture:
 
     python3 tools/make_resources.py [--preview sheet.png]
 
@@ -411,13 +412,13 @@ EMBLEM_ICON_SKY = grid([
     "................................",
 ])
 
-def draw_burst(picture, cx, cy):
+def draw_burst(picture, cx, cy, scale=1.0):
     """A red and yellow explosion: a ragged hot core, orange at its edge,
     with red rays of uneven length flying out."""
     for py in range(len(picture)):
         for px in range(len(picture[0])):
             dx, dy = px + 0.5 - cx, py + 0.5 - cy
-            r = math.hypot(dx, dy)
+            r = math.hypot(dx, dy) / scale
             a = math.atan2(dy, dx)
             edge = 4.0 + 0.8 * math.cos(5 * a + 0.4) + 0.4 * math.cos(3 * a)
             if r < 1.0:
@@ -431,13 +432,14 @@ def draw_burst(picture, cx, cy):
     rays = [(0.2, 7.5), (1.0, 6.0), (1.7, 8.0), (2.5, 6.5), (3.3, 7.5), (4.0, 6.0),
             (4.7, 8.0), (5.5, 6.5)]
     for a, length in rays:
-        for i in range(5, int(length) + 1):
+        length *= scale
+        for i in range(int(5 * scale), int(length) + 1):
             x = int(cx + math.cos(a) * i)
             y = int(cy + math.sin(a) * i)
             if picture[y][x] == ".":
                 picture[y][x] = "r" if i < length - 1 else "R"
     for fx, fy in ((-6, -4), (6, 5), (-3, 6), (5, -6)):
-        picture[int(cy + fy)][int(cx + fx)] = "o"
+        picture[int(cy + fy * scale)][int(cx + fx * scale)] = "o"
     return picture
 
 
@@ -447,6 +449,38 @@ def emblem_icon():
     draw_burst(p, 22.5, 10.5)
     draw_line(p, 12, 19, 19, 12, "y")
     return draw_ship(p, 8.0, 23.0, 0.95)
+
+
+def scaled_sky(sky, scale):
+    """The stars of a sky at another size: a star of one pixel stays one
+    pixel, a cross stays a cross with arms of one pixel."""
+    size = int(len(sky) * scale)
+    p = blank(size, size)
+    for y, row in enumerate(sky):
+        for x, c in enumerate(row):
+            if c == ".":
+                continue
+            arms = [sky[y + dy][x + dx] == c if 0 <= y + dy < len(sky) and 0 <= x + dx < len(row)
+                    else False for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))]
+            single = not any(arms)
+            centre = all(arms)
+            if single or centre:
+                sx, sy = int((x + 0.5) * scale), int((y + 0.5) * scale)
+                p[sy][sx] = c
+                if centre:
+                    for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+                        p[sy + dy][sx + dx] = c
+    return p
+
+
+def emblem_icon_48():
+    """48x48: the About box's scene, half as large again, for the program's
+    icon at that size."""
+    s = 1.5
+    p = scaled_sky(EMBLEM_ICON_SKY, s)
+    draw_burst(p, 22.5 * s, 10.5 * s, s)
+    draw_line(p, 18, 28, 28, 18, "y")
+    return draw_ship(p, 8.0 * s, 23.0 * s, 0.95 * s)
 
 
 # ---------------------------------------------------------------- caption buttons
@@ -654,37 +688,59 @@ def bmp_bytes(picture, colours, bits):
     return b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset) + head + pixels
 
 
-def ico_bytes(picture, colours, transparent=None):
-    """A one-image icon of 16 colours; transparent names the see-through
-    character, whose pixels get colour 0 and a set mask bit."""
-    table = colour_table(colours, 16)
+def icon_image(picture, colours, transparent, bits):
+    """One image of an icon, 16 colours (bits 4) or true colour with an
+    alpha channel (bits 32); transparent names the see-through character,
+    whose pixels get colour 0 (alpha 0) and a set mask bit."""
     height, width = len(picture), len(picture[0])
-    idx = indices(picture, colours)
     mask = [[1 if c == transparent else 0 for c in row] for row in picture]
-    if transparent is not None:
+    if bits == 4:
+        idx = indices(picture, colours)
         for y in range(height):
             for x in range(width):
                 if mask[y][x]:
                     idx[y][x] = 0
-    xor = pack_rows(idx, 4)
+        table = rgbquads(colour_table(colours, 16))
+        xor = pack_rows(idx, 4)
+    else:
+        table = b""
+        xor = b"".join(
+            b"".join(struct.pack("<BBBB", 0, 0, 0, 0) if c == transparent else
+                     struct.pack("<BBBB", colours[c][2], colours[c][1], colours[c][0], 255)
+                     for c in row)
+            for row in reversed(picture))
     andmask = pack_rows(mask, 1)
-    image = info_header(width, height * 2, 4, len(xor) + len(andmask), 0)
-    image += rgbquads(table) + xor + andmask
-    head = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", width, height, 16, 0, 1, 4, len(image), 6 + 16)
-    return head + entry + image
+    return info_header(width, height * 2, bits, len(xor) + len(andmask), 0) + table + xor + andmask
+
+
+def ico_bytes(images, colours, transparent=None):
+    """An icon file of the given (picture, bits) images, in that order."""
+    data = [icon_image(picture, colours, transparent, bits) for picture, bits in images]
+    out = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for (picture, bits), image in zip(images, data):
+        size = len(picture)
+        out += struct.pack("<BBBBHHII", size, size, 16 if bits == 4 else 0, 0, 1, bits,
+                           len(image), offset)
+        offset += len(image)
+    return out + b"".join(data)
 
 
 def resources():
-    """Every picture: (resource number, file name, picture, colours, kind)."""
+    """Every picture: (resource number, file name, picture, colours, kind);
+    an icon's picture is the list of its images, (picture, bits) each."""
     out = []
     for number, name, picture in tiles():
         out.append((number, "tile_%s.bmp" % name, picture, TILE_COLOURS, 4))
     out.append((80, "emblem.bmp", emblem(), EMBLEM_COLOURS, 4))
     out.append((90, "caption_restore.bmp", button_strip(RESTORE), BUTTON_COLOURS, 8))
     out.append((91, "caption_maximise.bmp", button_strip(MAXIMISE), BUTTON_COLOURS, 8))
-    out.append((10, "emblem.ico", emblem_icon(), EMBLEM_COLOURS, "ico"))
-    out.append((20, "help.ico", help_icon(), HELP_COLOURS, "ico"))
+    out.append((10, "emblem.ico", [(emblem_icon(), 4)], EMBLEM_COLOURS, "ico"))
+    out.append((20, "help.ico", [(help_icon(), 4)], HELP_COLOURS, "ico"))
+    # The program's icon, as a file manager shows it: the About box's image
+    # first, then true colour at every size.
+    out.append((1, "korvanix.ico", [(emblem_icon(), 4), (emblem(), 32), (emblem_icon(), 32),
+                                    (emblem_icon_48(), 32)], EMBLEM_COLOURS, "ico"))
     return out
 
 
@@ -713,7 +769,11 @@ def preview(pictures, path, scale=8):
     x = y = gap
     row_height = 0
     sheet_width = 0
-    for i, (number, name, picture, colours, kind) in enumerate(pictures):
+    flat = []
+    for number, name, picture, colours, kind in pictures:
+        images = [image for image, bits in picture] if kind == "ico" else [picture]
+        flat += [(image, colours) for image in images]
+    for i, (picture, colours) in enumerate(flat):
         w, h = len(picture[0]) * scale, len(picture) * scale
         if i and (i % per_row == 0 or x + w > 1400):
             x = gap

@@ -61,10 +61,12 @@ build=$root/build/win32
 bash tools/setup.sh wine
 build_windows_program "$build" --target Korvanix
 # A prefix of its own, apart from the tests' one: the high score and the
-# other settings of play live in its registry.
+# other settings of play live in its registry. The game's own caption shows
+# under the window manager (tools/wine-prefix.sh: use_game_frame).
 export WINEPREFIX=${WINEPREFIX:-$root/build/wine-play}
 export WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
 ensure_wine_prefix
+use_game_frame
 args=()
 [ -n "$mode" ] && args=("/$mode" "$(winepath -w "$file")")
 exec wine "$build/Korvanix.exe" "${args[@]}"

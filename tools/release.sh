@@ -4,9 +4,10 @@
 # (tools/check-release.sh) and prints each with its size:
 #   Korvanix-<version>-win32.zip     Korvanix.exe (stripped), README.txt, LICENSE.txt
 #   korvanix_<version>_<arch>.deb    the Linux program, its menu entry and icons
-#   korvanix-web-<version>.zip       the page (index.html, index.js, index.wasm),
-#                                    README.txt, LICENSE.txt
-# The texts in the zips have Windows line ends.
+#   korvanix-web-<version>.zip       the page (index.html and every file beside it
+#                                    in build/web/page), README.txt, LICENSE.txt
+# Each zip's README.txt is the player's text for it (docs/README-win32.txt,
+# docs/README-web.txt). The texts in the zips have Windows line ends.
 #
 # usage: tools/release.sh   (KORVANIX_MAINTAINER="Name <address>" sets the
 #                            Debian package's Maintainer field)
@@ -27,10 +28,11 @@ trap 'rm -rf "$stage"' EXIT
 rm -rf "$out"
 mkdir -p "$out"
 
-# The README and the licence as a Windows user's editor shows them.
+# The given player's text as README.txt and the licence, as a Windows
+# user's editor shows them.
 crlf() { sed -e 's/\r$//' -e 's/$/\r/' "$1" >"$2"; }
 texts() {
-  crlf README.md "$1/README.txt"
+  crlf "$2" "$1/README.txt"
   crlf LICENSE.txt "$1/LICENSE.txt"
 }
 # A zip of the given folder's files, no folders in it.
@@ -42,7 +44,7 @@ echo "== the Windows program"
 build_windows_program build/win32 --target Korvanix >/dev/null
 mkdir "$stage/win32"
 i686-w64-mingw32-strip -o "$stage/win32/Korvanix.exe" build/win32/Korvanix.exe
-texts "$stage/win32"
+texts "$stage/win32" docs/README-win32.txt
 pack "$stage/win32" "$out/Korvanix-$version-win32.zip"
 
 echo "== the Linux program's Debian package"
@@ -56,8 +58,8 @@ mv "$stage/deb/korvanix_${version}_"*.deb "$out/"
 echo "== the page"
 tools/build-web.sh >/dev/null
 mkdir "$stage/web"
-cp build/web/page/index.html build/web/page/index.js build/web/page/index.wasm "$stage/web/"
-texts "$stage/web"
+find build/web/page -maxdepth 1 -type f -exec cp {} "$stage/web/" \;
+texts "$stage/web" docs/README-web.txt
 pack "$stage/web" "$out/korvanix-web-$version.zip"
 
 echo "== checking each of them"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Takes the pictures in docs/screenshots/: builds Korvanix.exe, starts it
-# under Wine on a private X server with a Wine prefix of its own
-# (build/wine-shots), plays a short scripted game with real key input
+# under Wine on a private X server with a window manager (openbox) and a
+# Wine prefix of its own (build/wine-shots), set up as tools/play.sh --wine
+# sets up its own, the way a player starts the game; plays a short scripted
+# game with real key input
 # (xdotool presses the keys the ship polls and the keyboard commands) and
 # writes PNG pictures of the game window:
 #   opening.png  the program's name rising over level 1's asteroids
@@ -33,10 +35,11 @@ build_windows_program "$build" --target Korvanix
 export WINEPREFIX=$root/build/wine-shots
 export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
-game_pid="" work=""
+game_pid="" wm_pid="" work=""
 stop_all() {
   xdotool keyup space Left Right Down Up Tab s 2>/dev/null || true
   [ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true
+  [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true
   stop_wine_session
   [ -z "$work" ] || rm -rf "$work"
 }
@@ -45,13 +48,18 @@ trap 'exit 130' INT TERM
 work=$(mktemp -d)
 
 start_private_display
+openbox >/dev/null 2>&1 &
+wm_pid=$!
 ensure_wine_prefix
 start_wine_server
 
-# Wine maps the whole window, frame included, and gives it the keyboard
-# focus. The game starts from no settings but the read licence and a field
-# zoomed in by five steps, where the outlines and shots show larger.
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null
+# The game's own caption under the window manager, as the play command has
+# it, and Wine's own way of managing windows, which an older prefix of these
+# pictures changed for every program. The game starts from no settings but
+# the read licence and a field zoomed in by five steps, where the outlines
+# and shots show larger.
+use_game_frame
+wine reg delete 'HKCU\Software\Wine\X11 Driver' /v Managed /f </dev/null >/dev/null 2>&1 || true
 wine reg delete 'HKLM\SOFTWARE\Games\Korvanix' /f </dev/null >/dev/null 2>&1 || true
 wine reg add 'HKLM\SOFTWARE\Games\Korvanix' /v LicenseRead /t REG_DWORD /d 1 /f \
   </dev/null >/dev/null

@@ -4,7 +4,8 @@
 # everything is present it installs nothing.
 #
 # usage: tools/setup.sh [play | wine | web | test | release]
-#   play: what the Linux program needs (compiler, CMake, Ninja, SDL2)
+#   play: what the Linux program needs (compiler, CMake, Ninja, SDL2 and
+#         SDL2_ttf, the DejaVu fonts its boxes are written in)
 #   wine: what the Windows program needs under Wine (its cross build, Wine)
 #   web:  what the web build needs (Debian's emscripten and node)
 #   test: everything the tests need (the default), with Debian's Chromium
@@ -19,7 +20,7 @@ set -euo pipefail
 # The Linux program; the native tests and benchmarks and the fuzzers; the
 # Windows cross build and Wine to run it; the X server, window manager and
 # input tool the end-to-end tests drive the programs with; the packers.
-play=(cmake ninja-build g++ libsdl2-dev)
+play=(cmake ninja-build g++ libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core)
 native=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
 cross=(cmake ninja-build g++-mingw-w64-i686 binutils-mingw-w64-i686)
 wine=(wine wine32:i386)

@@ -37,6 +37,18 @@ ensure_wine_prefix() {
   touch "$WINEPREFIX/.korvanix-ready"
 }
 
+# Under a window manager Wine has the manager draw the frame of every
+# window, and the game's own caption (its status tiles, and the emblem that
+# opens the system menu) is never seen. Korvanix.exe's windows are left
+# undecorated instead, a per-program setting of Wine's: the game paints its
+# frame, and the window manager still places, focuses, minimises and
+# restores the window. The command as the Windows zip's README.txt gives
+# it for a player's own prefix; use_game_frame runs it in $WINEPREFIX.
+game_frame_command='wine reg add "HKCU\Software\Wine\AppDefaults\Korvanix.exe\X11 Driver" /v Decorated /d N /f'
+use_game_frame() {
+  eval "$game_frame_command" </dev/null >/dev/null 2>&1
+}
+
 # One persistent wine server for every Wine call of the run. Sets
 # server_pid; when another run's server holds the prefix, ours ends at once.
 start_wine_server() {

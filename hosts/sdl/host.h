@@ -1,5 +1,6 @@
-// What the Linux program's platform and its main loop share: the SDL
-// window, the loop that notices keep running, and the window's placement.
+// What the Linux program's platform, its boxes and its main loop share: the
+// SDL window, the loop that the boxes keep running, and the window's
+// placement.
 #pragma once
 
 #include <SDL.h>
@@ -24,8 +25,8 @@ void ToggleFullscreen();
 void ReportPresentCost();
 
 // Runs the loop (events first, then the timers that are due) until done is
-// set or the program is asked to quit.
-void RunLoop(SDL_atomic_t* done);
+// set (a box was answered) or the program is asked to quit.
+void RunLoop(const int* done);
 
 // From now on a hang-up (SIGHUP) ends the loop as SIGTERM does, unless it
 // is ignored.
@@ -33,8 +34,3 @@ void QuitOnHangUp();
 
 // The loop's clock (hosts/timers keeps the timers on it).
 uint64_t LoopClock();
-
-// The process that shows one box (--message-box KIND TITLE TEXT): KIND
-// "notice" has OK, "about" has Ok! and Help, which shows the help texts.
-// Returns its exit status.
-int ShowMessageBoxProcess(const char* kind, const char* title, const char* text);

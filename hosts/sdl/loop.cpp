@@ -5,6 +5,7 @@
 // ends the loop as SDL's quit does.
 #include <signal.h>
 
+#include "hosts/sdl/boxes.h"
 #include "hosts/sdl/gamepad.h"
 #include "hosts/sdl/host.h"
 #include "hosts/timers/timers.h"
@@ -71,6 +72,11 @@ static void OnWindowEvent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_EXPOSED:
       ShowWholeWindow();
       break;
+    case SDL_WINDOWEVENT_CLOSE:
+      // With a box open the game window is not the last one, and SDL
+      // would not quit by itself.
+      quitRequested = 1;
+      break;
     case SDL_WINDOWEVENT_RESTORED:
       // Opening the minimised window ends boss mode, as on Windows.
       if (bossMode) OnOpenRequest();
@@ -80,6 +86,7 @@ static void OnWindowEvent(const SDL_WindowEvent& e) {
 
 static void HandleEvent(const SDL_Event& e) {
   SetTimerClock((double)LoopClock());  // timers the event starts count from now
+  if (BoxTakesEvent(e)) return;
   switch (e.type) {
     case SDL_QUIT: quitRequested = 1; break;
     case SDL_KEYDOWN: OnKey(e.key); break;
@@ -95,12 +102,12 @@ static void FireTimers() {
   for (int id = TakeDueTimer(); id; id = TakeDueTimer()) OnTimer(TheGameWindow(), (uint32_t)id);
 }
 
-static int LoopEnds(SDL_atomic_t* done) {
+static int LoopEnds(const int* done) {
   if (hungUp) quitRequested = 1;
-  return quitRequested || (done && SDL_AtomicGet(done));
+  return quitRequested || (done && *done);
 }
 
-void RunLoop(SDL_atomic_t* done) {
+void RunLoop(const int* done) {
   while (!LoopEnds(done)) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
@@ -108,7 +115,7 @@ void RunLoop(SDL_atomic_t* done) {
     if (LoopEnds(done)) break;
     SetTimerClock((double)LoopClock());
     uint32_t wait = (uint32_t)TimeToNextTimer();
-    // A box's thread ends and a hang-up comes without an event.
+    // A hang-up comes without an event.
     if (wait > LONGEST_WAIT_MS) wait = LONGEST_WAIT_MS;
     if (SDL_WaitEventTimeout(&e, (int)wait)) HandleEvent(e);
   }

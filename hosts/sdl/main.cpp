@@ -173,8 +173,6 @@ static int ReadCommandLine(int argc, char** argv, const char** record, const cha
 }
 
 int main(int argc, char** argv) {
-  if (argc == 5 && strcmp(argv[1], "--message-box") == 0)
-    return ShowMessageBoxProcess(argv[2], argv[3], argv[4]);
   const char* record = nullptr;
   const char* play = nullptr;
   int status = ReadCommandLine(argc, argv, &record, &play);

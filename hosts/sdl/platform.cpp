@@ -3,15 +3,10 @@
 // a frame through a streaming texture and the palette; the tiles copied
 // into the strip only when a cell changes; timers by id on the loop's
 // clock; the keyboard state by virtual-key code; boss mode as the window
-// allows; notices and the About box as message boxes on a thread of their
-// own while the loop runs on.
-#include <errno.h>
-#include <signal.h>
+// allows (the notices and the About box are in boxes.cpp).
 #include <stdio.h>
 #include <string.h>
-#include <sys/wait.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <vector>
 
@@ -23,7 +18,6 @@
 #include "hosts/sdl/host.h"
 #include "hosts/sdl/keys.h"
 #include "hosts/pictures/pictures.h"
-#include "shell/help.h"
 #include "world/play.h"
 
 // The window is shown one of two ways. By default SDL's software path: the
@@ -395,81 +389,4 @@ void CloseGameWindow(GameWindow*) {
   SDL_Event quit = {};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
-}
-
-// ---- Notices and the About box: each in a process of its own (this
-// program again, with --message-box), while the loop runs on as a modal
-// box's loop does on Windows. A box of SDL's own blocks the thread that
-// shows it, and one left behind would outlive the game; a process group
-// can be ended with it.
-
-struct Box {
-  pid_t pid;
-  SDL_atomic_t done;
-};
-
-static int WaitForBox(void* data) {
-  Box* box = static_cast<Box*>(data);
-  int status;
-  while (waitpid(box->pid, &status, 0) < 0 && errno == EINTR) {}
-  SDL_AtomicSet(&box->done, 1);
-  return 0;
-}
-
-static void ShowBox(const char* kind, const char* title, const char* text) {
-  char* const args[] = {const_cast<char*>("korvanix"), const_cast<char*>("--message-box"),
-                        const_cast<char*>(kind), const_cast<char*>(title),
-                        const_cast<char*>(text), nullptr};
-  Box box = {fork(), {0}};
-  if (box.pid == 0) {
-    setpgid(0, 0);
-    execv("/proc/self/exe", args);
-    _exit(127);
-  }
-  if (box.pid < 0) return;
-  SDL_Thread* waiter = SDL_CreateThread(WaitForBox, "korvanix-box", &box);
-  if (!waiter) {
-    kill(-box.pid, SIGTERM);
-    kill(box.pid, SIGTERM);
-    waitpid(box.pid, nullptr, 0);
-    return;
-  }
-  RunLoop(&box.done);
-  if (!SDL_AtomicGet(&box.done)) {
-    // The game is closing: the box goes with it.
-    kill(-box.pid, SIGTERM);
-    kill(box.pid, SIGTERM);
-  }
-  SDL_WaitThread(waiter, nullptr);
-}
-
-void ShowNotice(GameWindow*, const char* title, const char* text) { ShowBox("notice", title, text); }
-
-void ShowAbout(GameWindow*) {
-  // The Windows program's system menu, as this program has it.
-  static char text[600];
-  FormatAboutText(text, sizeof text, "Ctrl+N: New Game   Ctrl+A: About   Alt+Enter: full screen");
-  ShowBox("about", "About", text);
-}
-
-int ShowMessageBoxProcess(const char* kind, const char* title, const char* text) {
-  // SDL's own boxes on X; without a window to go by, SDL would look for
-  // another program to show them.
-  if (SDL_getenv("DISPLAY")) SDL_setenv("SDL_VIDEODRIVER", "x11", 1);
-  int about = strcmp(kind, "about") == 0;
-  SDL_MessageBoxButtonData buttons[2] = {
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1,
-       about ? "Ok!" : "OK"},
-      {0, 2, "Help"}};
-  SDL_MessageBoxData message = {SDL_MESSAGEBOX_INFORMATION, nullptr, title, text,
-                                about ? 2 : 1, buttons, nullptr};
-  int pressed = 0;
-  if (SDL_ShowMessageBox(&message, &pressed) != 0) {
-    fprintf(stderr, "korvanix: %s: %s\n", title, SDL_GetError());
-    return 1;
-  }
-  if (about && pressed == 2)
-    for (const HelpText& help : helpTexts)
-      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, help.title, help.text, nullptr);
-  return 0;
 }

@@ -8,7 +8,15 @@
                                           shown exactly at (X + DX, Y + DY)
     check_screen.py count X Y W H RRGGBB  prints how many pixels of the
                                           rectangle have that colour
+    check_screen.py digest X Y W H        prints a digest of the rectangle's
+                                          pixels (to see whether they change)
+    check_screen.py centred X Y W H       each line of dark writing in the
+                                          rectangle (a box) is centred in it,
+                                          within 2 pixels, the coloured
+                                          picture (the icon) left out; prints
+                                          the lines' spans
 """
+import hashlib
 import os
 import struct
 import sys
@@ -56,6 +64,42 @@ def pictures(x, y, resources, placed):
     return ok
 
 
+def centred(rows):
+    """Whether each band of rows with dark grey-scale pixels (writing) is
+    as far from the left as from the right, within 2 pixels, leaving out
+    the coloured picture's bounds and bands taller than a line of text."""
+    h, w = len(rows), len(rows[0])
+    coloured = [(x, y) for y in range(h) for x in range(w)
+                if len({rows[y][x] >> 16, (rows[y][x] >> 8) & 255, rows[y][x] & 255}) > 1]
+    left_out = (0, 0, -1, -1)
+    if coloured:
+        xs, ys = [p[0] for p in coloured], [p[1] for p in coloured]
+        left_out = (min(xs) - 2, min(ys) - 2, max(xs) + 2, max(ys) + 2)
+
+    def dark(x, y):
+        p = rows[y][x]
+        inside = left_out[0] <= x <= left_out[2] and left_out[1] <= y <= left_out[3]
+        return not inside and (p >> 16) < 0x60 and ((p >> 8) & 255) < 0x60 and (p & 255) < 0x60
+
+    spans = [[x for x in range(w) if dark(x, y)] for y in range(h)]
+    bands, y, ok = [], 0, True
+    while y < h:
+        if not spans[y]:
+            y += 1
+            continue
+        top = y
+        while y < h and spans[y]:
+            y += 1
+        if y - top > 20:
+            continue  # the buttons
+        left = min(min(spans[r]) for r in range(top, y))
+        right = w - 1 - max(max(spans[r]) for r in range(top, y))
+        bands.append("%d-%d:%d|%d" % (top, y, left, right))
+        ok = ok and abs(left - right) <= 2
+    print("lines (rows: left|right margin): " + " ".join(bands))
+    return ok and len(bands) > 0
+
+
 def main():
     if sys.argv[1] in ("strip", "pictures"):
         x, y = int(sys.argv[2]), int(sys.argv[3])
@@ -65,8 +109,13 @@ def main():
             print("the strip shows the emblem and the LEVEL tile" if ok else "the strip differs")
         sys.exit(0 if ok else 1)
     x, y, w, h = (int(v) for v in sys.argv[2:6])
-    color = int(sys.argv[6], 16)
     _, _, rows = xshot.grab(x, y, w, h)
+    if sys.argv[1] == "digest":
+        print(hashlib.sha1(repr(rows).encode()).hexdigest())
+        return
+    if sys.argv[1] == "centred":
+        sys.exit(0 if centred(rows) else 1)
+    color = int(sys.argv[6], 16)
     print(sum(1 for row in rows for p in row if p == color))
 
 

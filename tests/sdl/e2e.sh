@@ -30,9 +30,9 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=:$(head -n 1 "$work/display") XDG_CONFIG_HOME=$work/config
 settings=$work/config/korvanix/settings.ini
 
-# A top-level window by its exact title (message boxes included).
+# A shown window by its exact title (the boxes too).
 window_of() {
-  xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\":" '$2 == t || index($0, " " t " ") { print $1; exit }'
+  xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
 }
 wait_window() {  # title; sets found (waits up to 30 s)
   found=""
@@ -54,7 +54,7 @@ press() { xdotool windowfocus --sync "$window" 2>/dev/null; xdotool key "$@"; }
 dismiss() {  # a box by its title
   wait_window "$1" || return 1
   xdotool windowfocus --sync "$found" 2>/dev/null
-  xdotool key --window "$found" Return
+  xdotool key Return
   for _ in $(seq 50); do [ -z "$(window_of "$1")" ] && return 0; sleep 0.1; done
   return 1
 }

@@ -1,5 +1,7 @@
 // The Linux program's own parts: the key table (every key the game reads
-// has its code, and back), the pictures it carries, and the settings file
+// has its code, and back), the pictures it carries, the boxes' lines
+// (wrapped at word boundaries to fit, in fonts that are there, the help
+// texts' of one width), and the settings file
 // (every kind of value round trip, the lines it does not own kept, a
 // malformed file, one that cannot be read or not read whole, a full one,
 // odd bytes and line breaks kept, a value too long for a line, a read-only
@@ -15,19 +17,25 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "display/platform.h"
 #include "display/setting_text.h"
 #include "hosts/raster/raster.h"
 #include "hosts/raster/changes.h"
+#include "hosts/sdl/boxes.h"
 #include "hosts/sdl/gamepad.h"
 #include "hosts/sdl/keys.h"
 #include "hosts/pictures/pictures.h"
 #include "hosts/sdl/settings_file.h"
 #include "player/ship.h"
+#include "shell/help.h"
+
+#include <SDL_ttf.h>
 
 TEST(KeyTable, EveryKeyTheGameReadsHasItsCode) {
   struct Case {
@@ -124,6 +132,64 @@ TEST(Pictures, TheTilesAndIconsAreBuiltIn) {
   EXPECT_FALSE(DecodePicture(51 - 50, &p));
   const unsigned char notBmp[60] = {'B', 'X'};
   EXPECT_FALSE(DecodeBmp(notBmp, sizeof notBmp, &p));
+}
+
+// The words of each help text and of a path longer than any line, wrapped
+// to the widths of the boxes: each line fits, breaks only where a space or
+// a line break was (but inside a word longer than a line), and the lines
+// hold every word in its order.
+TEST(BoxLines, WrapAtWordBoundariesAndFit) {
+  TTF_Font* words = OpenBoxFont(0, 13);
+  TTF_Font* fixed = OpenBoxFont(1, 13);
+  ASSERT_NE(words, nullptr) << "no DejaVu Sans (fonts-dejavu-core)";
+  ASSERT_NE(fixed, nullptr) << "no DejaVu Sans Mono (fonts-dejavu-core)";
+  EXPECT_TRUE(TTF_FontFaceIsFixedWidth(fixed));
+  int dots = 0, letters = 0, h = 0;
+  TTF_SizeUTF8(fixed, "........", &dots, &h);
+  TTF_SizeUTF8(fixed, "MMMMWWWW", &letters, &h);
+  EXPECT_EQ(dots, letters) << "the help texts' columns would not line up";
+  const std::string path = "/home/player/" + std::string(300, 'p') + "/korvanix/settings.ini";
+  struct Case {
+    const char* what;
+    TTF_Font* font;
+    std::string text;
+    int width;
+  } cases[] = {
+      {"the first help text", fixed, helpTexts[0].text, 600},
+      {"the second help text", fixed, helpTexts[1].text, 600},
+      {"the first help text, narrow", fixed, helpTexts[0].text, 250},
+      {"a long path in words", words, "The file is\r\n" + path + " and no other.", 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    static int starts[400], lengths[400];
+    int n = WrapText(c.font, c.text.c_str(), c.width, 400, starts, lengths);
+    ASSERT_LT(n, 400);
+    std::string joined, original;
+    for (int i = 0; i < n; i++) {
+      std::string line = c.text.substr((size_t)starts[i], (size_t)lengths[i]);
+      int w = 0;
+      TTF_SizeUTF8(c.font, line.c_str(), &w, &h);
+      EXPECT_LE(w, c.width) << line;
+      size_t end = (size_t)(starts[i] + lengths[i]);
+      bool atBoundary = end == c.text.size() || strchr(" \r\n", c.text[end]);
+      bool longWord = line.find(' ') == std::string::npos && !line.empty();
+      EXPECT_TRUE(atBoundary || longWord) << "broken inside a word: " << line;
+      joined += line + (atBoundary ? " " : "");
+    }
+    for (char ch : c.text) original += strchr("\r\n", ch) ? ' ' : ch;
+    std::istringstream a(joined), b(original);
+    std::vector<std::string> got{std::istream_iterator<std::string>(a), {}};
+    std::vector<std::string> want{std::istream_iterator<std::string>(b), {}};
+    EXPECT_EQ(got, want) << "a word was lost or changed";
+  }
+  // Indentation stays: the help texts' tables keep their columns.
+  static int starts[400], lengths[400];
+  WrapText(fixed, "    Tab ..... shields", 600, 400, starts, lengths);
+  EXPECT_EQ(starts[0], 0);
+  EXPECT_EQ(lengths[0], 21);
+  TTF_CloseFont(words);
+  TTF_CloseFont(fixed);
 }
 
 class SettingsFile : public ::testing::Test {
