@@ -3,6 +3,7 @@
 // sparks, and firing with its delay.
 #include "player/ship.h"
 
+#include "display/virtual_keys.h"
 #include "display/palette.h"
 #include "effects/banner.h"
 #include "world/motion.h"
@@ -19,10 +20,10 @@ int32_t keyShield, keyClockwise, keyCtrClockwise, keyThrust, keyRevThrust, keyFi
 uint32_t heldControls;
 
 const ControlBinding controlBindings[CONTROL_COUNT] = {
-    {"Shield", &keyShield, 9, 0},         {"Clockwise", &keyClockwise, 37, 1},
-    {"CtrClockwise", &keyCtrClockwise, 39, 0}, {"Thrust", &keyThrust, 40, 1},
-    {"RevThrust", &keyRevThrust, 38, 0},  {"Fire", &keyFire, 32, 0},
-    {"Bomb", &keyBomb, 83, 0},
+    {"Shield", &keyShield, KEY_TAB, 0},         {"Clockwise", &keyClockwise, KEY_LEFT, 1},
+    {"CtrClockwise", &keyCtrClockwise, KEY_RIGHT, 0}, {"Thrust", &keyThrust, KEY_DOWN, 1},
+    {"RevThrust", &keyRevThrust, KEY_UP, 0},    {"Fire", &keyFire, KEY_SPACE, 0},
+    {"Bomb", &keyBomb, KEY_S, 0},
 };
 
 enum {

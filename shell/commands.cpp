@@ -4,6 +4,7 @@
 // whose player runs the handlers itself.
 #include "shell/commands.h"
 
+#include "display/virtual_keys.h"
 #include "shell/status.h"
 #include "player/ship.h"
 #include "shell/recording.h"
@@ -16,8 +17,6 @@
 int32_t bossMode;
 const char bossTitle[] = "Windows Help";
 
-enum { VK_TAB_CODE = 9, VK_ESC_CODE = 27, VK_SPACE_CODE = 32, VK_F1_CODE = 112,
-       VK_F10_CODE = 121, VK_F12_CODE = 123 };
 
 void OnCreate(GameWindow* window) {
   StartPlay();
@@ -28,8 +27,8 @@ void OnCreate(GameWindow* window) {
 int HandleKeyDown(GameWindow* window, uint32_t virtualKey) {
   // Every key-down is consumed while a banner is pending.
   if (bannerActive == 1) return 1;
-  if (virtualKey < VK_F1_CODE || virtualKey > VK_F12_CODE) return 0;
-  level = (int32_t)(virtualKey - VK_F1_CODE);
+  if (virtualKey < KEY_F1 || virtualKey > KEY_F12) return 0;
+  level = (int32_t)(virtualKey - KEY_F1);
   ClearAndRestart(window, LevelChosen);
   return 1;
 }
@@ -37,7 +36,7 @@ int HandleKeyDown(GameWindow* window, uint32_t virtualKey) {
 int HandleChar(GameWindow* window, uint32_t character) {
   int32_t scale = fieldScale;
   switch (character) {
-    case VK_ESC_CODE:
+    case KEY_ESCAPE:
       SetBossMode(1);
       return 1;
     case '+':
@@ -68,12 +67,12 @@ int HandleSystemKey(GameWindow* window, int message, uint32_t code, int withAlt)
   // F-keys do, and its key-up is swallowed too, or the platform enters menu
   // mode and the keys that follow go to the menu. It makes no character; a
   // system character 121 is the letter "y".
-  if (code == VK_F10_CODE && message != SYSTEM_CHAR) {
+  if (code == KEY_F10 && message != SYSTEM_CHAR) {
     if (message == SYSTEM_KEY_DOWN) HandleKeyDown(window, code);
     return 1;
   }
-  if (code == VK_TAB_CODE || code == VK_SPACE_CODE) return 1;
-  if (code != VK_ESC_CODE) return 0;
+  if (code == KEY_TAB || code == KEY_SPACE) return 1;
+  if (code != KEY_ESCAPE) return 0;
   if (message == SYSTEM_KEY_DOWN) SetBossMode(1);
   return 1;
 }

@@ -8,7 +8,7 @@
 #include "hosts/headless/headless.h"
 #include "hosts/raster/raster.h"
 #include "hosts/timers/timers.h"
-#include "effects/banner.h"
+#include "world/play.h"
 
 struct GameWindow {
   int32_t width, height;

@@ -4,16 +4,11 @@
 
 #include <time.h>
 
-#include "display/palette.h"
+#include "shell/host_kit.h"
 #include "hosts/headless/bmp.h"
 #include "hosts/headless/headless.h"
 #include "hosts/raster/raster.h"
-#include "shell/commands.h"
-#include "shell/recording.h"
-#include "shell/startup.h"
-#include "effects/banner.h"
 #include "world/object.h"
-#include "world/play.h"
 
 // The machine's milliseconds since it started, as the game's tick count
 // would read: the seed of a run without --seed.

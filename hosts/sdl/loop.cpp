@@ -10,11 +10,9 @@
 #include "hosts/sdl/host.h"
 #include "hosts/timers/timers.h"
 #include "hosts/sdl/keys.h"
-#include "shell/commands.h"
-#include "shell/recording.h"
-#include "effects/banner.h"
+#include "shell/host_kit.h"
 
-enum { LONGEST_WAIT_MS = 50, ESC = 27, TAB = 9, RETURN = 13, BACKSPACE = 8 };
+enum { LONGEST_WAIT_MS = 50 };
 
 static int quitRequested;
 static volatile sig_atomic_t hungUp;
@@ -50,10 +48,10 @@ static void OnKey(const SDL_KeyboardEvent& key) {
   if (virtualKey) OnKeyDown(w, (uint32_t)virtualKey);
   // The characters of keys that make no text, as Windows makes them.
   switch (key.keysym.sym) {
-    case SDLK_ESCAPE: OnChar(w, ESC); break;
-    case SDLK_TAB: OnChar(w, TAB); break;
-    case SDLK_RETURN: OnChar(w, RETURN); break;
-    case SDLK_BACKSPACE: OnChar(w, BACKSPACE); break;
+    case SDLK_ESCAPE: OnChar(w, KEY_ESCAPE); break;
+    case SDLK_TAB: OnChar(w, KEY_TAB); break;
+    case SDLK_RETURN: OnChar(w, KEY_RETURN); break;
+    case SDLK_BACKSPACE: OnChar(w, KEY_BACKSPACE); break;
     default: break;
   }
 }

@@ -10,12 +10,7 @@
 #include "hosts/sdl/host.h"
 #include "hosts/sdl/settings_file.h"
 #include "hosts/timers/timers.h"
-#include "shell/commands.h"
-#include "shell/help.h"
-#include "shell/recording.h"
-#include "shell/startup.h"
-#include "effects/banner.h"
-#include "world/play.h"
+#include "shell/host_kit.h"
 #include "korvanix_version.h"
 
 enum { PLATFORM_CHOICE = (int32_t)0x80000000, DEFAULT_WIDTH = 640, DEFAULT_HEIGHT = 480 };

@@ -7,13 +7,7 @@
 
 #include "hosts/timers/timers.h"
 #include "hosts/web/web.h"
-#include "shell/commands.h"
-#include "shell/help.h"
-#include "shell/recording.h"
-#include "shell/settings.h"
-#include "shell/startup.h"
-#include "effects/banner.h"
-#include "world/play.h"
+#include "shell/host_kit.h"
 
 // The recording goes to the page a piece at a time, at most once a second
 // or every 20 frames, and stops short of the limit a replay takes.

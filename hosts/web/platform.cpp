@@ -8,25 +8,23 @@
 // behind them; the settings in the page's local storage. The JavaScript
 // side is page.js.
 #include <emscripten.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <vector>
 
-#include "display/palette.h"
-#include "display/setting_text.h"
-#include "shell/status.h"
+#include "shell/host_kit.h"
+#include "resources/resource_ids.h"
 #include "hosts/pictures/pictures.h"
 #include "hosts/raster/changes.h"
 #include "hosts/raster/raster.h"
 #include "hosts/web/web.h"
-#include "shell/help.h"
 
 struct GameWindow {
   int boss, tabHidden, focused;
 };
 
-enum { TILE_PIXELS = 16, FIRST_TILE = 50, TILE_COUNT = 20, EMBLEM = 80, APP_ICON = 10,
-       BOSS_ICON = 20, MAX_RECTS = 64 };
+enum { TILE_PIXELS = 16, MAX_RECTS = 64 };
 
 static GameWindow window = {0, 0, 1};
 static uint32_t palette[PALETTE_SIZE];  // RGBA as the canvas takes it, in memory order
@@ -166,11 +164,11 @@ static int GivePicture(int kind, int index, Picture* p, int icon) {
 int LoadTiles() {
   static Picture picture;
   for (int i = 0; i < TILE_COUNT; i++)
-    if (!DecodePicture(FIRST_TILE + i, &picture) || !GivePicture(PICTURE_TILE, i, &picture, 0))
+    if (!DecodePicture(FIRST_TILE_RESOURCE + i, &picture) || !GivePicture(PICTURE_TILE, i, &picture, 0))
       return 0;
   // The strip's emblem and the tab's icons are the page's own: without them
   // it plays all the same.
-  if (DecodePicture(EMBLEM, &picture)) GivePicture(PICTURE_EMBLEM, 0, &picture, 0);
+  if (DecodePicture(EMBLEM_BITMAP, &picture)) GivePicture(PICTURE_EMBLEM, 0, &picture, 0);
   if (DecodeIcon(APP_ICON, &picture)) GivePicture(PICTURE_ICON, 0, &picture, 1);
   if (DecodeIcon(BOSS_ICON, &picture)) GivePicture(PICTURE_BOSS_ICON, 0, &picture, 1);
   return 1;
@@ -203,7 +201,7 @@ int LayOutWebStrip(int lineCells) {
 }
 
 static void PutTile(int cell, int code) {
-  int index = code - FIRST_TILE;
+  int index = code - FIRST_TILE_RESOURCE;
   if (index >= 0 && index < TILE_COUNT) JsTile(strip.line[cell], strip.column[cell], index);
 }
 
@@ -251,8 +249,9 @@ void CloseGameWindow(GameWindow*) { JsClose(); }
 void ShowNotice(GameWindow*, const char* title, const char* text) { JsNotice(title, text, 0); }
 
 void ShowAbout(GameWindow*) {
-  static char text[600];
-  FormatAboutText(text, sizeof text, "Ctrl+N: New Game   Ctrl+A: About   Alt+Enter: full screen");
+  static char text[600], keys[80];
+  snprintf(keys, sizeof keys, "%s   %s   %s", shortcutLines[0], shortcutLines[1], shortcutLines[2]);
+  FormatAboutText(text, sizeof text, keys);
   JsNotice("About", text, 1);
 }
 

@@ -9,11 +9,7 @@
 #include "hosts/win32/frame.h"
 #include "hosts/win32/graphics.h"
 #include "hosts/win32/recording_file.h"
-#include "shell/commands.h"
-#include "shell/recording.h"
-#include "shell/startup.h"
-#include "effects/banner.h"
-#include "world/play.h"
+#include "shell/host_kit.h"
 
 HINSTANCE appInstance;
 
