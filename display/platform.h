@@ -7,8 +7,10 @@
 //
 // Each host implements this header in its own folder under hosts/: win32
 // (GDI, USER and the registry), headless (the simulator's: a framebuffer, a
-// key table, a virtual clock, settings in memory). The game code talks only
-// to this header; it never includes a host's.
+// key table, a virtual clock, settings in memory), sdl (the Linux program:
+// SDL2, the settings file) and web (the page: a canvas, local storage). The
+// game code talks only to this header; it never includes a host's. A host
+// drives the game through shell/host_kit.h.
 #pragma once
 
 #include <stdint.h>
@@ -121,8 +123,11 @@ int WindowIsMinimized(GameWindow* window);
 // does.
 void CloseGameWindow(GameWindow* window);
 
-// ---- Notices and the About box: each returns when the player dismisses
-// it, and the game's timers run on meanwhile.
+// ---- Notices and the About box: the game's timers run on while one
+// shows. A host may return when the player dismisses it (Windows, Linux:
+// a loop of its own runs meanwhile) or at once, the box staying on screen
+// (the page, which cannot wait, and the headless host, which only counts
+// it); the game relies on neither.
 
 // An information notice with its title and one OK button.
 void ShowNotice(GameWindow* owner, const char* title, const char* text);

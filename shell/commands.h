@@ -1,6 +1,7 @@
 // The game's answers to window messages: keyboard commands, system-menu
-// commands, timer ticks and boss mode. The Windows window procedure and the
-// headless simulator both call these, so the two cannot drift apart.
+// commands, timer ticks and boss mode. Every host (the Windows window
+// procedure, the Linux program's loop, the page, the simulator) calls
+// these, so they cannot drift apart.
 #pragma once
 
 #include <stdint.h>

@@ -4,7 +4,7 @@
 // timer, the window's minimised state) with a check of the state every 20
 // frames, and the player that runs the same game from a recording and
 // compares every check. The text format is the simulator's ("Recordings"
-// in its contract, and the README). A host supplies only the file.
+// in the README's table of its lines). A host supplies only the file.
 #pragma once
 
 #include <stddef.h>

@@ -52,7 +52,7 @@ static void RunEvent(const SimEvent& event) {
 void SimTick(uint64_t k, uint64_t frameDelayMs, const std::vector<SimEvent>& events,
              size_t* next) {
   SetHeadlessTime(k * frameDelayMs);
-  // The timers due now in the contract's order: the others' ticks, the
+  // The timers due now in the simulator's order: the others' ticks, the
   // events, then the frame whenever its timer runs.
   for (int id = TakeDueBannerTimer(); id; id = TakeDueBannerTimer()) OnTimer(mainWindow, (uint32_t)id);
   for (; *next < events.size() && events[*next].frame == k; ++*next) RunEvent(events[*next]);
