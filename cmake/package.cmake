@@ -1,6 +1,8 @@
 # The Debian package of the Linux program (cpack -G DEB in a native tree,
 # which tools/release.sh runs): what hosts/sdl installs, under /usr, with
-# its Depends worked out by dpkg-shlibdeps from the program's libraries.
+# its Depends worked out by dpkg-shlibdeps from the program's libraries and
+# the fonts of its boxes. tools/release.sh builds it with Debian's
+# hardening flags (dpkg-buildflags).
 set(KORVANIX_MAINTAINER "Korvanix developers <korvanix@example.org>" CACHE STRING
   "The Debian package's Maintainer field: a name and an address")
 
@@ -24,6 +26,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${KORVANIX_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The fonts the boxes are written in, beside the libraries.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
 include(CPack)

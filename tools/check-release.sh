@@ -8,10 +8,13 @@
 #     window manager (openbox), from the unpacked folder: the window, with
 #     the game's own caption and its status tiles, and the first-run notice
 #     appear, and it ends with exit code 0 when told to close;
-#   the Debian package: its fields and Depends; installed with dpkg -i (as
-#     root, when no korvanix is installed already; otherwise unpacked with
-#     dpkg -x into a folder), the program started on a private Xvfb, its
-#     menu entry and icons in place, and removed again with dpkg -r;
+#   the Debian package: its fields and Depends; lintian finds nothing to
+#     say of it (no error, warning or information) and appstreamcli
+#     validates its metadata; installed with dpkg -i (as root, when no
+#     korvanix is installed already; otherwise unpacked with dpkg -x into a
+#     folder), the program started on a private Xvfb, its menu entry, icons,
+#     manual page, changelog and copyright file in place, and removed again
+#     with dpkg -r;
 #   the page's zip: every file of the page as built, its README.txt
 #     docs/README-web.txt; unpacked, served and played in headless Chromium
 #     (tools/check-release-web.js).
@@ -190,6 +193,11 @@ check_debian() {
   echo "     Depends: $(field Depends)"
   verify "it depends on SDL2" depends_on "$(field Depends)" libsdl2-2.0-0
   verify "it depends on the C library" depends_on "$(field Depends)" libc6
+  verify "it depends on SDL2_ttf and the fonts of its boxes" eval \
+    'depends_on "$(field Depends)" libsdl2-ttf-2.0-0 && depends_on "$(field Depends)" fonts-dejavu-core'
+  lintian -I --fail-on error,warning,info "$deb" >"$work/lintian.log" 2>&1
+  verify "lintian finds nothing to say of it" test $? = 0
+  grep -v '^running with root privileges' "$work/lintian.log"
   verify "it names a maintainer ($(field Maintainer))" \
     bash -c '[[ $1 =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]]' - "$(field Maintainer)"
   verify "it has a short description" test -n "$(field Description | head -n 1)"
@@ -203,9 +211,9 @@ check_debian() {
     prefix=$work/deb-root
     verify "dpkg -x unpacks it" dpkg -x "$deb" "$prefix"
   fi
-  verify "the program is $prefix/usr/bin/korvanix" test -x "$prefix/usr/bin/korvanix"
+  verify "the program is $prefix/usr/games/korvanix" test -x "$prefix/usr/games/korvanix"
   verify "the program carries the About box's \"Version $version\"" \
-    has_bytes "$prefix/usr/bin/korvanix" "Version $version"
+    has_bytes "$prefix/usr/games/korvanix" "Version $version"
   verify "the menu entry starts it with its icon" \
     grep -qx 'Exec=korvanix' "$prefix/usr/share/applications/korvanix.desktop"
   local size
@@ -213,12 +221,24 @@ check_debian() {
     verify "the icon is there at ${size}x$size" \
       png_of_size "$prefix/usr/share/icons/hicolor/${size}x$size/apps/korvanix.png" "$size"
   done
-  verify "its copyright file is the game's licence" \
-    same_text LICENSE.txt "$prefix/usr/share/doc/korvanix/copyright"
+  local icon=$prefix/usr/share/icons/hicolor/128x128/apps/korvanix.png
+  verify "the icons are compressed (the 128-pixel one $(stat -c %s "$icon" 2>/dev/null) bytes)" \
+    test "$(stat -c %s "$icon" 2>/dev/null || echo 99999)" -lt 4096
+  local doc=$prefix/usr/share/doc/korvanix
+  local metainfo=$prefix/usr/share/metainfo/org.example.korvanix.metainfo.xml
+  verify "its copyright file is machine-readable, with the game's licence" eval \
+    'grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" "$doc/copyright" &&
+    cmp -s <(sed "1,/^License:/d; s/^ //; s/^\.$//" "$doc/copyright") <(tr -d "\r" <LICENSE.txt | sed 1,2d)'
+  verify "its changelog's last entry is version $version" \
+    eval 'zcat "$doc/changelog.gz" | head -n 1 | grep -q "^korvanix ($version) "'
+  verify "its manual page is there" \
+    eval 'zcat "$prefix/usr/share/man/man6/korvanix.6.gz" | grep -q "^.TH KORVANIX 6 .*$version"'
+  verify "appstreamcli validates its metadata" quietly appstreamcli validate --no-net "$metainfo"
+  verify "which has the release $version" grep -q "<release version=\"$version\"" "$metainfo"
 
   if start_private_display; then
     mkdir -p "$work/home"
-    HOME=$work/home XDG_CONFIG_HOME=$work/home/.config "$prefix/usr/bin/korvanix" \
+    HOME=$work/home XDG_CONFIG_HOME=$work/home/.config "$prefix/usr/games/korvanix" \
       >"$work/linux.log" 2>&1 &
     game=$!
     verify "the program opens its window" wait_window Korvanix
@@ -236,7 +256,7 @@ check_debian() {
   if [ -n "$installed" ]; then
     verify "dpkg -r removes it again" quietly dpkg -r korvanix
     installed=""
-    verify "and what it installed is gone" eval 'package_absent korvanix && [ ! -e /usr/bin/korvanix ] &&
+    verify "and what it installed is gone" eval 'package_absent korvanix && [ ! -e /usr/games/korvanix ] &&
       [ ! -e /usr/share/applications/korvanix.desktop ] &&
       [ ! -e /usr/share/icons/hicolor/16x16/apps/korvanix.png ]'
   fi

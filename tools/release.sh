@@ -3,7 +3,8 @@
 # in VERSION, checks every one of them by unpacking and starting it
 # (tools/check-release.sh) and prints each with its size:
 #   Korvanix-<version>-win32.zip     Korvanix.exe (stripped), README.txt, LICENSE.txt
-#   korvanix_<version>_<arch>.deb    the Linux program, its menu entry and icons
+#   korvanix_<version>_<arch>.deb    the Linux program, its menu entry, icons,
+#                                    manual page and AppStream metadata
 #   korvanix-web-<version>.zip       the page (index.html and every file beside it
 #                                    in build/web/page), README.txt, LICENSE.txt
 # Each zip's README.txt is the player's text for it (docs/README-win32.txt,
@@ -48,8 +49,13 @@ texts "$stage/win32" docs/README-win32.txt
 pack "$stage/win32" "$out/Korvanix-$version-win32.zip"
 
 echo "== the Linux program's Debian package"
+# With Debian's flags for its packages, every hardening among them
+# (fortified functions, a read-only relocation table bound at start, PIE).
 linux=build/release-linux
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cmake -S . -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVANIX_HEADLESS=OFF \
+  "-DCMAKE_CXX_FLAGS=$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+  "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)" \
   ${KORVANIX_MAINTAINER:+"-DKORVANIX_MAINTAINER=$KORVANIX_MAINTAINER"} >/dev/null
 cmake --build "$linux" >/dev/null
 (cd "$linux" && cpack -G DEB -B "$stage/deb" >/dev/null)

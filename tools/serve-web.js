@@ -15,7 +15,8 @@ const folder = path.resolve(process.argv[2] || ".");
 const port = Number(process.argv[3] || 0);
 const types = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
-  ".wasm": "application/wasm", ".png": "image/png", ".txt": "text/plain; charset=utf-8"
+  ".wasm": "application/wasm", ".png": "image/png", ".txt": "text/plain; charset=utf-8",
+  ".webmanifest": "application/manifest+json"
 };
 const hidden = (name) => name.split("/").some((part) => part.startsWith("."));
 const { O_RDONLY, O_NONBLOCK, O_NOFOLLOW } = fs.constants;

@@ -5,7 +5,8 @@
 #
 # usage: tools/setup.sh [play | wine | web | test | release]
 #   play: what the Linux program needs (compiler, CMake, Ninja, SDL2 and
-#         SDL2_ttf, the DejaVu fonts its boxes are written in)
+#         SDL2_ttf, the DejaVu fonts its boxes are written in, zlib for
+#         its icons)
 #   wine: what the Windows program needs under Wine (its cross build, Wine)
 #   web:  what the web build needs (Debian's emscripten and node)
 #   test: everything the tests need (the default), with Debian's Chromium
@@ -13,14 +14,15 @@
 #         version its lock file pins; it never downloads a browser)
 #   release: what tools/release.sh needs to make the downloads and to check
 #         them: the builds, Wine, Xvfb, Chromium and playwright-core as for
-#         the tests, with zip and unzip, and dpkg-dev and file for the Debian
-#         package's Depends (dpkg-shlibdeps)
+#         the tests, with zip and unzip, dpkg-dev and file for the Debian
+#         package's Depends (dpkg-shlibdeps), lintian and appstream
+#         (appstreamcli) to check the package
 set -euo pipefail
 
 # The Linux program; the native tests and benchmarks and the fuzzers; the
 # Windows cross build and Wine to run it; the X server, window manager and
 # input tool the end-to-end tests drive the programs with; the packers.
-play=(cmake ninja-build g++ libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core)
+play=(cmake ninja-build g++ libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core zlib1g-dev)
 native=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
 cross=(cmake ninja-build g++-mingw-w64-i686 binutils-mingw-w64-i686)
 wine=(wine wine32:i386)
@@ -28,7 +30,7 @@ web=(cmake ninja-build emscripten nodejs)
 desktop=(xvfb xdotool x11-utils xfonts-base openbox)
 browser=(chromium)
 # Packing the downloads and unpacking them again to check them.
-release=(zip unzip dpkg-dev file)
+release=(zip unzip dpkg-dev file lintian appstream)
 # npm comes with some builds of node; Debian's node has it apart.
 command -v npm >/dev/null 2>&1 || browser+=(npm)
 

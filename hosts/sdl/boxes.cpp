@@ -117,8 +117,11 @@ static int TextWidth(TTF_Font* font, const char* text, int length) {
 static int LineThatFits(TTF_Font* font, const char* text, int length, int width) {
   if (TextWidth(font, text, length) <= width) return length;
   int best = 0;
-  for (int i = 1; i < length; i++)
-    if (text[i] == ' ' && text[i - 1] != ' ' && TextWidth(font, text, i) <= width) best = i;
+  for (int i = 1; i < length; i++) {
+    if (text[i] != ' ' || text[i - 1] == ' ') continue;
+    if (TextWidth(font, text, i) > width) break;  // longer starts are wider still
+    best = i;
+  }
   if (best) return best;
   int n = 1;
   while (n < length) {

@@ -1,8 +1,9 @@
 // korvanix-make-icons DIR: writes the program's icon (the Windows
 // program's icon 10) as DIR/korvanix-N.png at 16, 32, 48 and 128 pixels,
-// for installing. The PNG files hold the pixels uncompressed (stored
-// deflate blocks), which needs no library.
+// for installing, compressed with zlib (at build time only: the game
+// itself needs no zlib).
 #include <stdio.h>
+#include <zlib.h>
 
 #include <string>
 #include <vector>
@@ -46,21 +47,13 @@ static int WritePng(const std::string& path, const Picture& icon, int size) {
       raw.push_back((unsigned char)(p >> 24));
     }
   }
-  std::vector<unsigned char> z = {0x78, 0x01};
-  uint32_t a = 1, b = 0;
-  for (unsigned char c : raw) a = (a + c) % 65521, b = (b + a) % 65521;
-  for (size_t at = 0; at < raw.size() || at == 0;) {
-    size_t n = raw.size() - at < 65535 ? raw.size() - at : 65535;
-    z.push_back(at + n == raw.size() ? 1 : 0);
-    z.push_back((unsigned char)n);
-    z.push_back((unsigned char)(n >> 8));
-    z.push_back((unsigned char)~n);
-    z.push_back((unsigned char)(~n >> 8));
-    z.insert(z.end(), raw.begin() + (long)at, raw.begin() + (long)(at + n));
-    at += n;
-    if (n == 0) break;
-  }
-  Put32(&z, b << 16 | a);
+  // The pixels deflated as tightly as zlib can: a few hundred bytes for
+  // the 128-pixel icon, where stored blocks took 64 kB.
+  uLongf packed = compressBound((uLong)raw.size());
+  std::vector<unsigned char> z(packed);
+  if (compress2(z.data(), &packed, raw.data(), (uLong)raw.size(), Z_BEST_COMPRESSION) != Z_OK)
+    return 0;
+  z.resize(packed);
   std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   std::vector<unsigned char> header;
   Put32(&header, (uint32_t)size);

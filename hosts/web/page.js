@@ -2,7 +2,9 @@
 // index.js: the canvas and the status strip (on as many 16-pixel lines as
 // the game lays its row out on), keys as Windows virtual-key
 // codes, the loop on the page's clock, the dialogs, the boss screen, the
-// settings in local storage, and the recording of the game being played.
+// settings in local storage, the recording of the game being played, and
+// the service worker that keeps the page for playing offline. The touch
+// controls and game controllers are controls.js's, before this in index.js.
 //
 // With "?step" in its address the page runs no clock of its own: the
 // frames run when Korvanix.step(n) is called, and the game's tick count is
@@ -14,7 +16,7 @@ var Korvanix = {
   stepMode: /[?&]step\b/.test(location.search),
   clock: 0,                // the step mode's clock
   timer: 0,
-  field: null, fieldContext: null, strip: null, stripContext: null,
+  field: null, fieldContext: null, strip: null, stripContext: null, bar: null,
   image: null,             // the frame's pixels in the game's memory, as an image
   tiles: [], emblem: null, icons: [null, null],
   recording: [], recordingOn: false,
@@ -222,9 +224,18 @@ var Korvanix = {
   // How many cells a line of the strip holds, right of the emblem.
   lineCells: function () { return Math.max(1, Math.floor((this.stripWidth() - this.CELLS_FROM) / this.STRIP)); },
 
-  // The strip's lines at the top, the field in the rest of the window, a
-  // canvas pixel to each pixel of the screen. True when the field's size
-  // changed.
+  // The canvas's pixels a CSS pixel: one a pixel of the screen up to a
+  // density of 2; above it, half the density, each canvas pixel two pixels
+  // of the screen (shown larger without smoothing), so that the game's
+  // lines stay visible on a phone.
+  fieldScale: function () {
+    var density = window.devicePixelRatio || 1;
+    return density > 2 ? density / 2 : density;
+  },
+
+  // The strip's lines at the top (the bar as high as its menu's button),
+  // the field in the rest of the window with the touch controls over it.
+  // True when the field's size changed.
   layOut: function (lines) {
     var stripWidth = this.stripWidth(), stripHeight = this.STRIP * lines;
     if (this.strip.width !== stripWidth || this.strip.height !== stripHeight) {
@@ -233,12 +244,14 @@ var Korvanix = {
       this.strip.style.height = stripHeight + "px";
       this.fillStrip();
     }
-    var ratio = window.devicePixelRatio || 1;
+    var barHeight = Math.max(stripHeight, Math.ceil(this.bar.getBoundingClientRect().height));
+    var scale = this.fieldScale();
     var cssWidth = Math.max(1, document.documentElement.clientWidth);
-    var cssHeight = Math.max(1, document.documentElement.clientHeight - stripHeight);
-    var width = Math.round(cssWidth * ratio), height = Math.round(cssHeight * ratio);
-    this.field.style.width = width / ratio + "px";
-    this.field.style.height = height / ratio + "px";
+    var cssHeight = Math.max(1, document.documentElement.clientHeight - barHeight);
+    var width = Math.round(cssWidth * scale), height = Math.round(cssHeight * scale);
+    this.field.style.width = width / scale + "px";
+    this.field.style.height = height / scale + "px";
+    KorvanixControls.layOut(barHeight, width / scale, height / scale);
     if (this.field.width === width && this.field.height === height) return false;
     this.field.width = width;
     this.field.height = height;
@@ -262,8 +275,14 @@ var Korvanix = {
   loop: function () {
     var self = Korvanix;
     if (!self.game) return;
-    var wait = self.game._korvanix_run(performance.now());
+    var wait = self.run(performance.now());
     self.timer = setTimeout(self.loop, Math.max(1, wait));
+  },
+
+  // The game's timers due at now, the game controllers read first.
+  run: function (now) {
+    KorvanixControls.readPads(now);
+    return this.game._korvanix_run(now);
   },
 
   // The step mode's frames: the clock goes on by the frame delay, and what
@@ -271,7 +290,7 @@ var Korvanix = {
   step: function (count) {
     for (var i = 0; i < count && this.game; i++) {
       this.clock += this.game._korvanix_frame_delay();
-      this.game._korvanix_run(this.clock);
+      this.run(this.clock);
     }
   },
 
@@ -344,9 +363,26 @@ var Korvanix = {
     this.showIcon(0);
     game._korvanix_focus(document.hasFocus() ? 1 : 0);
     game._korvanix_tab_hidden(document.hidden ? 1 : 0);
+    KorvanixControls.start(game);
     this.startedAt = performance.now();
     if (!this.stepMode) this.loop();
     this.starts++;
+    if (this.starts === 1) this.keepOffline();
+  },
+
+  // Once the first game runs: the service worker, which keeps the page's
+  // files so that it plays offline (where the browser has one: not for a
+  // file opened from the disk).
+  keepOffline: function () {
+    if (!("serviceWorker" in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register("service-worker.js").catch(function (e) {
+      console.warn("korvanix: the page cannot be kept for playing offline: " + e.message);
+    });
+  },
+
+  toggleFullScreen: function () {
+    if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
+    else document.documentElement.requestFullscreen().catch(function () {});
   },
 
   // A file larger than any recording is refused before it is read, and
@@ -395,6 +431,8 @@ var korvanixKeyChars = {Escape: 27, Tab: 9, Enter: 13, Backspace: 8};
   K.fieldContext = K.field.getContext("2d", { alpha: false, desynchronized: true });
   K.strip = document.getElementById("strip");
   K.stripContext = K.strip.getContext("2d");
+  K.bar = document.getElementById("bar");
+  KorvanixControls.setUp();
 
   // Keys meant for a dialog or the file chooser stay theirs.
   function forTheGame(e) {
@@ -412,10 +450,7 @@ var korvanixKeyChars = {Escape: 27, Tab: 9, Enter: 13, Backspace: 8};
     }
     if (alt && e.code === "Enter") {
       e.preventDefault();
-      if (!e.repeat) {
-        if (document.fullscreenElement) document.exitFullscreen();
-        else document.documentElement.requestFullscreen().catch(function () {});
-      }
+      if (!e.repeat) K.toggleFullScreen();
       return;
     }
     var vk = korvanixKeyCodes[e.code] || 0;

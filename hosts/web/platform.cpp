@@ -18,6 +18,7 @@
 #include "hosts/pictures/pictures.h"
 #include "hosts/raster/changes.h"
 #include "hosts/raster/raster.h"
+#include "hosts/web/held_controls.h"
 #include "hosts/web/web.h"
 
 struct GameWindow {
@@ -226,7 +227,10 @@ void DrawStatusTiles(GameWindow*, const StatusTile* cells, int count) {
 
 // ---- Keys, timers and time
 
-int KeyIsDown(int virtualKey) { return virtualKey > 0 && virtualKey < 256 && keys[virtualKey]; }
+// A control the touch controls or a pad hold counts as its key held.
+int KeyIsDown(int virtualKey) {
+  return (virtualKey > 0 && virtualKey < 256 && keys[virtualKey]) || ControlsHoldKey(virtualKey);
+}
 int GameIsActive(GameWindow* w) { return w->focused; }
 
 uint32_t MillisecondTicks() { return JsNow(); }

@@ -10,7 +10,7 @@
 //
 // usage: node tests/web/page_test.js PAGE_FOLDER KORVANIX_SIM
 "use strict";
-const { launchChromium, servePage, checks } = require("./browser");
+const { launchChromium, servePage, litPixels, checks } = require("./browser");
 const { spawnSync } = require("child_process");
 const fs = require("fs");
 const os = require("os");
@@ -177,6 +177,172 @@ function boxText(shown) {
 }
 
 const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+
+// The keys of the controls held from the recording's last hold line on,
+// in order.
+function lastHold(text) {
+  const holds = text.split("\n").filter((l) => / hold( |$)/.test(l));
+  return holds.length ? holds[holds.length - 1].split(" ").slice(2).map(Number).sort((a, b) => a - b) : [];
+}
+
+// Controls bound to keys of the player's own, as local storage holds
+// them, and the keys that controls of those names hold.
+const BOUND = { Shield: 81, Clockwise: 65, CtrClockwise: 68, Thrust: 87, RevThrust: 88, Fire: 17, Bomb: 66 };
+const boundKeys = (names) => names.map((n) => BOUND[n]).sort((a, b) => a - b);
+const boundSettings = (more) => JSON.stringify({
+  Korvanix: { LicenseRead: 1 }, Keys: Object.fromEntries(Object.entries(BOUND).map(([n, k]) => [n, String(k)])), ...more });
+
+// A page of a new context started in step mode with the controls bound as
+// above, after storing what more local storage is to hold.
+async function openBound(context, address, more = {}) {
+  const page = await context.newPage();
+  page.on("pageerror", (e) => check("no error in the page", false, e.message));
+  await page.goto(address + "not-the-game");
+  await page.evaluate(([settings, more]) => {
+    localStorage.setItem("korvanix-settings", settings);
+    for (const [key, text] of Object.entries(more)) localStorage.setItem(key, text);
+  }, [boundSettings(), more]);
+  await page.goto(address + "?step");
+  await page.waitForFunction(() => Korvanix.starts > 0 && Korvanix.game);
+  return page;
+}
+
+// Fingers on the touch screen through CDP: a touchStart or touchMove
+// names every finger down (Chromium presses the new ones and moves the
+// others), a touchEnd the one lifted; a touchCancel loses them all.
+function fingers(cdp) {
+  const down = new Map();
+  const send = (type, points) => cdp.send("Input.dispatchTouchEvent", {
+    type, touchPoints: [...points].map(([id, [x, y]]) => ({ id, x, y })) });
+  return {
+    start: (id, x, y) => { down.set(id, [x, y]); return send("touchStart", down); },
+    move: (id, x, y) => { down.set(id, [x, y]); return send("touchMove", down); },
+    end: (id) => { const lifted = [[id, down.get(id)]]; down.delete(id); return send("touchEnd", lifted); },
+    cancel: () => { down.clear(); return send("touchCancel", down); }
+  };
+}
+
+// Each thing the fingers do (f: the fingers, at: the places on the screen,
+// focus: gives the page the focus or takes it), and the controls held in
+// the frame after it.
+const touchSteps = [
+  ["a finger on the fire zone fires", (f, at) => f.start(1, ...at.fire), ["Fire"]],
+  ["  lifted, it stops", (f) => f.end(1), []],
+  ["a finger down on the left holds nothing yet", (f, at) => f.start(2, ...at.stick), []],
+  ["  dragged left and up, it turns left and thrusts",
+   (f, at) => f.move(2, at.stick[0] - 25, at.stick[1] - 25), ["Clockwise", "Thrust"]],
+  ["  with a second finger on the fire zone, both at once",
+   (f, at) => f.start(3, ...at.fire), ["Clockwise", "Thrust", "Fire"]],
+  ["  dragged right and down, it turns right and thrusts backwards",
+   (f, at) => f.move(2, at.stick[0] + 25, at.stick[1] + 25), ["CtrClockwise", "RevThrust", "Fire"]],
+  ["  back in the dead zone, it holds nothing", (f, at) => f.move(2, at.stick[0] + 6, at.stick[1] - 6), ["Fire"]],
+  ["  lifted, the other finger fires on", (f) => f.end(2), ["Fire"]],
+  ["  that one lifted too", (f) => f.end(3), []],
+  ["a finger on Shield raises the shield", (f, at) => f.start(4, ...at.shield), ["Shield"]],
+  ["  slid off it, it lets it go", (f, at) => f.move(4, ...at.away), []],
+  ["  lifted", (f) => f.end(4), []],
+  ["fingers on Bomb and on the fire zone",
+   async (f, at) => { await f.start(5, ...at.bomb); await f.start(6, ...at.fire); }, ["Fire", "Bomb"]],
+  ["  a lost pointer lets everything go", (f) => f.cancel(), []],
+  ["a finger on the fire zone again fires", (f, at) => f.start(7, ...at.fire), ["Fire"]],
+  ["  the page loses the focus: nothing is held", (f, at, focus) => focus(false), []],
+  ["  the focus back, the finger still down and moving stays let go",
+   async (f, at, focus) => { await focus(true); await f.move(7, at.fire[0] - 5, at.fire[1] - 5); }, []],
+  ["  lifted and put down again, it fires",
+   async (f, at) => { await f.end(7); await f.start(8, ...at.fire); }, ["Fire"]],
+  ["  lifted", (f) => f.end(8), []]
+];
+
+// Where the touch controls stand, as the player sees them: the problems
+// found (none when they show, semi-transparent, below the strip and within
+// the field; the fire zone over the point 70 px in from the lower right,
+// Shield and Bomb 140 to 420 px above the bottom and 20 to 170 px in from
+// the right, apart from it and from each other; "Full screen"; the menu's
+// button at least 44 x 44; the field touch-action none, drawn at two
+// pixels of the screen a canvas pixel above a density of 2, pixelated).
+const touchLayoutProblems = (page) => page.evaluate(() => {
+  const rect = (id) => document.getElementById(id).getBoundingClientRect();
+  const W = innerWidth, H = innerHeight, bar = rect("bar"), menu = rect("menu-button");
+  const fire = rect("touch-fire"), shield = rect("touch-shield"), bomb = rect("touch-bomb");
+  const full = document.getElementById("full-screen"), field = Korvanix.field, problems = [];
+  const band = (r) => H - r.bottom >= 140 && H - r.top <= 420 && W - r.right >= 20 && W - r.left <= 170;
+  const apart = (a, b) => a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+  if (document.getElementById("touch").hidden) problems.push("the controls are hidden");
+  for (const [name, r] of [["fire", fire], ["shield", shield], ["bomb", bomb], ["full screen", full.getBoundingClientRect()]])
+    if (r.top < bar.bottom || r.bottom > H || r.left < 0 || r.right > W) problems.push(name + " off the field");
+  if (!(fire.left <= W - 70 && W - 70 < fire.right && fire.top <= H - 70 && H - 70 < fire.bottom))
+    problems.push("the fire zone misses the point 70 px in");
+  if (!band(shield) || !band(bomb)) problems.push("Shield or Bomb outside their band");
+  if (!apart(shield, fire) || !apart(bomb, fire) || !apart(shield, bomb)) problems.push("the buttons overlap");
+  const alpha = +(getComputedStyle(document.getElementById("touch-fire")).backgroundColor.match(/[\d.]+(?=\))/) || [1])[0];
+  if (!(alpha > 0 && alpha < 1)) problems.push("the fire zone is not semi-transparent");
+  if (full.hidden || full.textContent !== "Full screen") problems.push("no Full screen button");
+  if (menu.width < 44 || menu.height < 44) problems.push("the menu's button is " + menu.width + " x " + menu.height);
+  const css = field.getBoundingClientRect(), scale = devicePixelRatio > 2 ? devicePixelRatio / 2 : devicePixelRatio;
+  if (getComputedStyle(field).touchAction !== "none") problems.push("touch-action " + getComputedStyle(field).touchAction);
+  if (field.width !== Math.round(css.width * scale) || field.height !== Math.round(css.height * scale) ||
+      getComputedStyle(field).imageRendering !== "pixelated")
+    problems.push("the canvas is " + field.width + " x " + field.height + " for " + css.width + " x " + css.height);
+  return problems;
+});
+
+// A pad of the standard mapping as the Gamepad API reports it: 17 buttons,
+// each pressed or not with its value (a trigger's value lies between 0 and
+// 1, and it counts as pressed from about 0.12), and 4 axes.
+function padState(pressed = [], axes = [0, 0, 0, 0], values = {}, mapping = "standard") {
+  const value = (i) => (values[i] !== undefined ? values[i] : pressed.includes(i) ? 1 : 0);
+  return { connected: true, mapping, axes,
+           buttons: Array.from({ length: 17 }, (_, i) => ({ pressed: value(i) > 0.12, value: value(i) })) };
+}
+
+// Button states and the controls they hold.
+const padCases = [
+  ["nothing pressed", padState(), []],
+  ["A fires", padState([0]), ["Fire"]],
+  ["B raises the shield", padState([1]), ["Shield"]],
+  ["X thrusts", padState([2]), ["Thrust"]],
+  ["Y sets off a smartbomb", padState([3]), ["Bomb"]],
+  ["the left shoulder thrusts backwards", padState([4]), ["RevThrust"]],
+  ["the right shoulder thrusts", padState([5]), ["Thrust"]],
+  ["the left trigger half down thrusts backwards", padState([], undefined, { 6: 0.5 }), ["RevThrust"]],
+  ["the right trigger fully down thrusts", padState([], undefined, { 7: 1 }), ["Thrust"]],
+  ["a trigger at 0.2, pressed but within the dead zone, holds nothing", padState([], undefined, { 7: 0.2 }), []],
+  ["the d-pad up and left", padState([12, 14]), ["Clockwise", "Thrust"]],
+  ["the d-pad down and right", padState([13, 15]), ["CtrClockwise", "RevThrust"]],
+  ["the stick left and up", padState([], [-0.8, -0.6, 0, 0]), ["Clockwise", "Thrust"]],
+  ["the stick right and down", padState([], [0.5, 0.9, 0, 0]), ["CtrClockwise", "RevThrust"]],
+  ["the stick within its dead zone", padState([], [0.3, -0.35, 0, 0]), []],
+  ["the right stick holds nothing", padState([], [0, 0, -1, 1]), []],
+  ["the left stick pressed raises the shield", padState([10]), ["Shield"]],
+  ["Back, Start, the right stick pressed and the home button hold nothing", padState([8, 9, 11, 16]), []],
+  ["A, B, X and Y at once", padState([0, 1, 2, 3]), ["Shield", "Thrust", "Fire", "Bomb"]]
+];
+
+// What the pads report frame after frame (null: nothing in that place),
+// and the controls held in that frame.
+const padSteps = [
+  ["no pad", [], []],
+  ["a pad plugged in during play, A down: it fires in that very frame", [padState([0])], ["Fire"]],
+  ["a second pad, its d-pad left: both count", [padState([0]), padState([14])], ["Clockwise", "Fire"]],
+  ["the first pad unplugged", [null, padState([14])], ["Clockwise"]],
+  ["Start pressed", [null, padState([9])], []],
+  ["Start held", [null, padState([9])], []],
+  ["a pad of no standard mapping is not read", [padState([0], undefined, {}, "")], []],
+  ["every pad unplugged", [], []]
+];
+
+// The places the fingers go: 70 px in from the lower right (the fire
+// zone), the middles of Shield and Bomb, a fifth of the way across the
+// field (the stick) and well off the buttons.
+const touchPlaces = (page) => page.evaluate(() => {
+  const middle = (id) => {
+    const r = document.getElementById(id).getBoundingClientRect();
+    return [r.left + r.width / 2, r.top + r.height / 2];
+  };
+  const field = Korvanix.field.getBoundingClientRect(), y = field.top + field.height / 2;
+  return { fire: [innerWidth - 70, innerHeight - 70], shield: middle("touch-shield"), bomb: middle("touch-bomb"),
+           stick: [field.width * 0.2, y], away: [field.width * 0.6, y] };
+});
 
 async function run() {
   const { server, address } = await servePage(pageFolder);
@@ -488,13 +654,17 @@ async function run() {
         const strip = Korvanix.strip.getBoundingClientRect(), field = Korvanix.field.getBoundingClientRect();
         return { height: Korvanix.strip.height, cssHeight: strip.height, right: strip.right, width: innerWidth,
                  fieldTop: field.top, fieldBottom: field.bottom, windowHeight: innerHeight,
-                 pixels: Korvanix.field.height, ratio: devicePixelRatio,
+                 pixels: Korvanix.field.height, ratio: devicePixelRatio, touch: !document.getElementById("touch").hidden,
                  drawnFor: Korvanix.image.width === Korvanix.field.width && Korvanix.image.height === Korvanix.field.height };
       });
-      const height = 16 * lines.length;
+      // The bar is as high as the strip, or as the menu's button on a
+      // touch device; above a density of 2, a canvas pixel is two pixels
+      // of the screen.
+      const height = 16 * lines.length, bar = Math.max(height, at.touch ? 44 : 16);
+      const scale = at.ratio > 2 ? at.ratio / 2 : at.ratio;
       return { ok: wrong.length === 0 && at.height === height && at.cssHeight === height && at.right <= at.width &&
-                   at.fieldTop === height && at.fieldBottom === at.windowHeight &&
-                   at.pixels === Math.round((at.windowHeight - height) * at.ratio) && at.drawnFor,
+                   at.fieldTop === bar && at.fieldBottom === at.windowHeight &&
+                   at.pixels === Math.round((at.windowHeight - bar) * scale) && at.drawnFor,
                detail: wrong.join("; ") + " " + JSON.stringify(at) };
     };
     let phone, phoneContext;
@@ -539,6 +709,211 @@ async function run() {
     const turned = await stripShows(phone, [[0, 32]]);
     check("a resize lays the strip out again, on one line, and the field grows", turned.ok, turned.detail);
     await phoneContext.close();
+
+    // ---- Touch on a phone held upright, turned sideways and 360 px wide
+    // (mobile emulation at 3 pixels of the screen a CSS pixel; real touch
+    // events through CDP), in step mode, the controls bound to keys of the
+    // player's own and touch settings stored that cannot be read (the
+    // defaults then): the layout, every counter on the strip, then each of
+    // touchSteps and the keys held in the frame after it. The page gives up
+    // the focus for real to a page brought in front of it (with Chromium's
+    // focus emulation off): headless Chromium never hides a page. The
+    // recording downloaded after it replays exactly.
+    const phones = [
+      { name: "390 x 844", width: 390, height: 844, lines: [[0, 17], [17, 32]], turned: true },
+      { name: "844 x 390", width: 844, height: 390, lines: [[0, 32]] },
+      { name: "360 x 740", width: 360, height: 740, lines: [[0, 17], [17, 32]] }
+    ];
+    for (const phone of phones) {
+      const touchContext = await browser.newContext({
+        viewport: { width: phone.width, height: phone.height }, deviceScaleFactor: 3, isMobile: true,
+        hasTouch: true, acceptDownloads: true });
+      page = await openBound(touchContext, address, { "korvanix-touch": "{not json" });
+      let problems = await touchLayoutProblems(page);
+      check(phone.name + ": the touch controls show, laid out for a thumb each", problems.length === 0,
+            problems.join("; "));
+      await step(page, 40);
+      const strip = await stripShows(page, phone.lines);
+      check(phone.name + ": every counter on the strip, the field below", strip.ok, strip.detail);
+      const cdp = await touchContext.newCDPSession(page);
+      await cdp.send("Emulation.setFocusEmulationEnabled", { enabled: false });
+      const other = await touchContext.newPage();
+      await page.bringToFront();
+      const focus = async (on) => {
+        await (on ? page : other).bringToFront();
+        await page.waitForFunction((want) => document.hasFocus() === want, on, { timeout: 2000 });
+      };
+      const f = fingers(cdp), at = await touchPlaces(page), wrong = [];
+      for (const [what, act, expected] of touchSteps) {
+        await act(f, at, focus);
+        await step(page, 1);
+        const held = lastHold(await recordingText(page));
+        if (held.join() !== boundKeys(expected).join()) wrong.push(what.trim() + ": " + held.join());
+      }
+      check(phone.name + ": each touch holds its controls' bound keys", wrong.length === 0, wrong.join("; "));
+      if (phone.turned) {
+        // The layout's settings: mirrored for the left hand and larger,
+        // under a key of their own, never among the game's; a finger 70 px
+        // in from the lower left then fires. Turned sideways, the controls
+        // are laid out again.
+        await page.click("#menu-button");
+        await page.click("#touch-settings");
+        for (const button of ["Mirror", "Larger", "OK"]) {
+          await nextDialogs(page);
+          await page.click(`dialog.box button[value=${button}]`);
+        }
+        const stored = await page.evaluate(() => [localStorage.getItem("korvanix-touch"),
+                                                  localStorage.getItem("korvanix-settings")]);
+        await f.start(9, 70, phone.height - 70);
+        await step(page, 1);
+        const held = lastHold(await recordingText(page));
+        await f.end(9);
+        await step(page, 1);
+        check("  mirrored and larger: kept under korvanix-touch alone; a finger at the lower left fires",
+              stored[0] === JSON.stringify({ size: 1.2, leftHanded: true }) &&
+              !/size|leftHanded|touch/i.test(stored[1]) && held.join() === boundKeys(["Fire"]).join(),
+              stored.join(" / ") + " held " + held.join());
+        await page.evaluate(() => localStorage.removeItem("korvanix-touch"));
+        await page.reload();
+        await page.waitForFunction(() => Korvanix.starts > 0 && Korvanix.game);
+        await page.setViewportSize({ width: phone.height, height: phone.width });
+        await page.waitForFunction((w) => Korvanix.field.getBoundingClientRect().width === w, phone.height);
+        problems = await touchLayoutProblems(page);
+        check("  turned sideways, the controls are laid out again", problems.length === 0, problems.join("; "));
+      } else {
+        const file = path.join(work, "touch.txt");
+        text = await downloadRecording(page, file);
+        const touched = Object.values(BOUND).filter((k) => !new RegExp(` hold( \\d+)* ${k}( |\\n)`).test(text));
+        const replay = spawnSync(simulator, ["--replay", file, "--max-frames", "1000000"], { encoding: "utf8" });
+        check("  korvanix-sim replays its recording exactly, which holds every bound key",
+              replay.status === 0 && replay.stderr === "" && touched.length === 0,
+              "exit " + replay.status + ": " + replay.stderr + " keys never held: " + touched.join());
+      }
+      await touchContext.close();
+    }
+
+    // ---- Game controllers. Headless Chromium has no real pad and no way
+    // to attach one: the mapping is tested by its own function on button
+    // states as a pad of the standard mapping reports them (padCases), and
+    // the frame's reading of the pads on such states given by
+    // navigator.getGamepads in place of the browser's own (padSteps): read
+    // once a frame before the frame's controls are sampled, each button its
+    // control's bound key, Start New Game once a press, pads plugged in and
+    // unplugged during play. The recording replays exactly.
+    const padContext = await browser.newContext({ viewport: { width: FIELD.width, height: FIELD.height + STRIP },
+                                                  acceptDownloads: true });
+    await padContext.addInitScript(() => {
+      window.padStates = [];
+      window.padReads = 0;
+      Navigator.prototype.getGamepads = function () { window.padReads++; return window.padStates; };
+    });
+    page = await openBound(padContext, address);
+    const mapped = await page.evaluate((cases) => cases.map(([, state]) => {
+      const held = KorvanixControls.padHolds(state, KorvanixControls.bits);
+      return Object.keys(KorvanixControls.bits).filter((name) => held & KorvanixControls.bits[name]);
+    }), padCases);
+    const mappedWrong = padCases.filter(([, , expected], i) => mapped[i].join() !== expected.join())
+      .map(([what], i) => what + ": " + mapped[padCases.findIndex(([w]) => w === what)].join());
+    check("a pad's buttons and stick hold the controls the Linux program's do", mappedWrong.length === 0,
+          mappedWrong.join("; "));
+    const padWrong = [];
+    const readsBefore = await page.evaluate(() => window.padReads);
+    for (const [what, states, expected] of padSteps) {
+      await page.evaluate((s) => { window.padStates = s; }, states);
+      await step(page, 1);
+      const held = lastHold(await recordingText(page));
+      if (held.join() !== boundKeys(expected).join()) padWrong.push(what + ": " + held.join());
+    }
+    const reads = await page.evaluate(() => window.padReads) - readsBefore;
+    text = await downloadRecording(page, file);
+    const newGames = (text.match(/ command 200\n/g) || []).length;
+    check("the pads, read once a frame, hold their controls' bound keys in that frame",
+          padWrong.length === 0 && reads === padSteps.length, padWrong.join("; ") + " reads " + reads);
+    check("  Start is New Game, once a press", newGames === 1, newGames + " New Games");
+    const padReplay = spawnSync(simulator, ["--replay", file, "--max-frames", "1000000"], { encoding: "utf8" });
+    check("  korvanix-sim replays the recording exactly", padReplay.status === 0 && padReplay.stderr === "",
+          "exit " + padReplay.status + ": " + padReplay.stderr);
+    await padContext.close();
+
+    // ---- Installable and offline, on a copy of the page with a server of
+    // its own: the manifest as Chromium reads it, with nothing missing for
+    // installing but a window that is not incognito; its icons, the home
+    // screen's and the tab's in their sizes, the tab's named by the page as
+    // a file. The service worker keeps the page's files in a cache named
+    // after VERSION: with the network off a reload plays. A new release
+    // (another version, another page) then replaces the cache, the page
+    // opened once a reload (no loop), and the next visit gets it.
+    const version = fs.readFileSync(path.join(__dirname, "../../VERSION"), "utf8").split("\n")[0].trim();
+    const release = path.join(work, "release");
+    fs.cpSync(pageFolder, release, { recursive: true });
+    const served = await servePage(release);
+    const offline = await browser.newContext({ viewport: { width: FIELD.width, height: FIELD.height + STRIP } });
+    try {
+      page = await openBound(offline, served.address);
+      const cdp = await offline.newCDPSession(page);
+      const manifest = await cdp.send("Page.getAppManifest");
+      const m = manifest.manifest || {}, written = JSON.parse(manifest.data || "{}");
+      const installing = (await cdp.send("Page.getInstallabilityErrors")).installabilityErrors
+        .map((e) => e.errorId).filter((id) => id !== "in-incognito");
+      check("the manifest is valid and the page installable", manifest.errors.length === 0 &&
+            m.name === "Korvanix" && written.short_name === "Korvanix" && m.display === "kStandalone" &&
+            m.startUrl === served.address && m.themeColor && m.backgroundColor && installing.length === 0,
+            JSON.stringify({ errors: manifest.errors, installing, m }).slice(0, 400));
+      const pictures = await page.evaluate(async (icons) => {
+        const named = [...icons, ...["apple-touch-icon", "icon"].map((rel) => ({
+          url: document.querySelector(`link[rel=${rel}]`).href, sizes: rel === "icon" ? "32x32" : "180x180" }))];
+        const page = await (await fetch("./")).text();
+        return { page: /<link id="icon" rel="icon" href="favicon.png"/.test(page) && !/data:,/.test(page),
+                 icons: await Promise.all(named.map(async ({ url, sizes }) => {
+                   const got = await fetch(url);
+                   const picture = got.ok && await createImageBitmap(await got.blob());
+                   return { url, sizes, ok: got.headers.get("content-type") === "image/png" && !!picture &&
+                                            picture.width + "x" + picture.height === sizes };
+                 })) };
+      }, m.icons || []);
+      check("  its icons, the home screen's and the tab's exist in their sizes; the tab's is a file",
+            pictures.page && pictures.icons.length === 4 && pictures.icons.every((i) => i.ok),
+            JSON.stringify(pictures));
+      const kept = () => page.evaluate(async () => { await navigator.serviceWorker.ready; return caches.keys(); });
+      const cached = await kept();
+      check("the service worker keeps the page in a cache named after VERSION",
+            cached.length === 1 && cached[0].startsWith("korvanix-" + version + "-"), cached.join());
+      await offline.setOffline(true);
+      const fromWorker = [];
+      page.on("response", (r) => { if (r.fromServiceWorker()) fromWorker.push(path.basename(new URL(r.url()).pathname)); });
+      await page.reload();
+      const started = await page.waitForFunction(() => Korvanix.starts > 0 && Korvanix.game, null, { timeout: 10000 })
+        .then(() => true, () => false);
+      await page.keyboard.down("Control");  // Fire, bound to Ctrl
+      await step(page, 10);
+      await page.keyboard.up("Control");
+      const firing = started && (await recordingText(page)).includes(" hold 17\n");
+      check("  offline, a reload plays from it", firing && (await litPixels(page)) > 100 &&
+            ["index.js", "index.wasm"].every((f) => fromWorker.includes(f)), fromWorker.join());
+      await offline.setOffline(false);
+      const worker = path.join(release, "service-worker.js");
+      fs.writeFileSync(worker, fs.readFileSync(worker, "utf8").replace(`korvanix-${version}-`, `korvanix-${version}.1-`));
+      fs.appendFileSync(path.join(release, "index.html"), "<!-- the next release -->\n");
+      let opened = 0;
+      page.on("framenavigated", (frame) => { if (frame === page.mainFrame()) opened++; });
+      await page.reload();
+      let names = [];
+      for (let tries = 0; tries < 100 && !(names.length === 1 && names[0].startsWith(`korvanix-${version}.1-`)); tries++) {
+        await page.waitForTimeout(100);
+        names = await page.evaluate(() => caches.keys());
+      }
+      const replaced = names.length === 1 && names[0].startsWith(`korvanix-${version}.1-`);
+      await page.waitForTimeout(1000);
+      const openedOnce = opened;
+      await page.reload();
+      await page.waitForFunction(() => Korvanix.starts > 0 && Korvanix.game);
+      const newPage = await page.evaluate(async () => (await (await fetch("./")).text()).includes("the next release"));
+      check("a new release replaces the cache with no reload of its own; the next visit gets it",
+            replaced && openedOnce === 1 && newPage, JSON.stringify({ names, openedOnce, newPage }));
+    } finally {
+      await offline.close();
+      served.server.kill();
+    }
 
     // ---- Controls bound to Shift, Ctrl and Alt are held while either of
     // their two keys is, as on Windows; the left and right keys and F13-F24

@@ -23,6 +23,7 @@ function check(name, ok, detail) {
 
 const files = {
   "index.html": "<p>the page</p>\n", "game.js": "let game;\n", "sub/inner.txt": "inner\n",
+  "manifest.webmanifest": "{\"name\": \"the page\"}\n", "icon-192.png": "PNG\n",
   ".hidden/key.txt": "key\n", ".dotfile": "dot\n", "../outside.txt": "outside\n"
 };
 const links = {
@@ -76,6 +77,8 @@ const cases = [
   ["GET", "/index.html", 200, files["index.html"], "text/html; charset=utf-8"],
   ["GET", "/game.js", 200, files["game.js"], "text/javascript; charset=utf-8"],
   ["HEAD", "/game.js", 200, "", "text/javascript; charset=utf-8", files["game.js"].length],
+  ["GET", "/manifest.webmanifest", 200, files["manifest.webmanifest"], "application/manifest+json"],
+  ["GET", "/icon-192.png", 200, files["icon-192.png"], "image/png"],
   ["GET", "/sub/inner.txt", 200, files["sub/inner.txt"], "text/plain; charset=utf-8"],
   ["GET", "/in-link.txt", 200, files["sub/inner.txt"], "text/plain; charset=utf-8"],
   ["GET", "/missing.txt", 404, null, null],
