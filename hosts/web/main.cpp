@@ -100,6 +100,10 @@ EMSCRIPTEN_KEEPALIVE void korvanix_command(int id, double now) {
   PresentWeb();
 }
 
+// The system menu's commands by their ids, for the page's keys and menu.
+EMSCRIPTEN_KEEPALIVE int korvanix_new_game_id() { return CMD_NEW_GAME; }
+EMSCRIPTEN_KEEPALIVE int korvanix_about_id() { return CMD_ABOUT; }
+
 EMSCRIPTEN_KEEPALIVE void korvanix_open(double now) {
   SetTimerClock(now);
   OnOpenRequest();
