@@ -20,9 +20,9 @@
 #include "player/ship.h"
 #include "shell/commands.h"
 #include "tests/support/game_state.h"
-#include "world/banner.h"
+#include "effects/banner.h"
 #include "world/play.h"
-#include "world/progress.h"
+#include "game/progress.h"
 
 enum { KEY_FIRE = 32, KEY_LEFT = 37, KEY_THRUST = 38, KEY_RIGHT = 39, FIRST_F_KEY = 112 };
 

@@ -4,7 +4,7 @@
 #include <string.h>
 
 #include "hosts/headless/headless.h"
-#include "display/status.h"
+#include "shell/status.h"
 #include "opponents/chasers.h"
 #include "opponents/gunships.h"
 #include "opponents/prizes.h"
@@ -14,7 +14,7 @@
 #include "shell/commands.h"
 #include "hosts/headless/sim_run.h"
 #include "tests/support/game_state.h"
-#include "world/banner.h"
+#include "effects/banner.h"
 
 void SaveGame(GameSnapshot* s) {
   SaveGameState(&s->game);

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "hosts/headless/headless.h"
-#include "display/status.h"
+#include "shell/status.h"
 #include "shell/commands.h"
 #include "tests/support/game_state.h"
 #include "world/play.h"

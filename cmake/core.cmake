@@ -4,12 +4,22 @@
 # from this file's place, so any build that includes it can use the list.
 get_filename_component(KORVANIX_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
+# By floors, each above the folders it includes: display (the platform
+# header and the host-free rules of drawing and settings), world (objects,
+# motion, the game's state), effects, player, opponents, game (the frame and
+# the progress of play), shell (commands, status line, settings, start-up,
+# help, recordings).
 set(KORVANIX_CORE_SOURCES
+  display/muldiv.cpp
+  display/setting_text.cpp
+  display/colors.cpp
+  display/palette.cpp
   world/object.cpp
   world/play.cpp
-  world/frame.cpp
-  world/banner.cpp
-  world/progress.cpp
+  effects/debris.cpp
+  effects/letters.cpp
+  effects/glyphs.cpp
+  effects/banner.cpp
   player/ship.cpp
   player/shots.cpp
   player/collide.cpp
@@ -19,15 +29,11 @@ set(KORVANIX_CORE_SOURCES
   opponents/gunships.cpp
   opponents/splitters.cpp
   opponents/chasers.cpp
-  effects/debris.cpp
-  effects/letters.cpp
-  effects/glyphs.cpp
-  display/muldiv.cpp
-  display/setting_text.cpp
-  display/colors.cpp
-  display/palette.cpp
-  display/status.cpp
+  game/frame.cpp
+  game/progress.cpp
+  shell/status.cpp
   shell/settings.cpp
+  shell/settings_store.cpp
   shell/commands.cpp
   shell/startup.cpp
   shell/help.cpp

@@ -7,8 +7,10 @@
 //
 // Each host implements this header in its own folder under hosts/: win32
 // (GDI, USER and the registry), headless (the simulator's: a framebuffer, a
-// key table, a virtual clock, settings in memory). The game code talks only
-// to this header; it never includes a host's.
+// key table, a virtual clock, settings in memory), sdl (the Linux program:
+// SDL2, the settings file) and web (the page: a canvas, local storage). The
+// game code talks only to this header; it never includes a host's. A host
+// drives the game through shell/host_kit.h.
 #pragma once
 
 #include <stdint.h>
@@ -121,33 +123,40 @@ int WindowIsMinimized(GameWindow* window);
 // does.
 void CloseGameWindow(GameWindow* window);
 
-// ---- Notices and the About box: each returns when the player dismisses
-// it, and the game's timers run on meanwhile.
+// ---- Notices and the About box: the game's timers run on while one
+// shows. A host may return when the player dismisses it (Windows, Linux:
+// a loop of its own runs meanwhile) or at once, the box staying on screen
+// (the page, which cannot wait, and the headless host, which only counts
+// it); the game relies on neither.
 
 // An information notice with its title and one OK button.
 void ShowNotice(GameWindow* owner, const char* title, const char* text);
 void ShowAbout(GameWindow* owner);
 
-// ---- The settings store: the key "SOFTWARE\Games\Korvanix\" under
-// HKEY_LOCAL_MACHINE on Windows, a table in memory in the headless host.
-// A subkey of "" is the main key; others are "Keys" and "Palette".
-struct SettingsKey;
+// ---- The settings store: a store of values' bytes under three keys, the
+// main key (0) and the subkeys "Keys" (1) and "Palette" (2) of
+// settingsSubkeys (display/setting_text.h): the registry's
+// "SOFTWARE\Games\Korvanix\" under HKEY_LOCAL_MACHINE on Windows, the
+// settings file's sections on Linux, local storage in the page, a table in
+// memory in the headless host. A value's bytes are as the registry keeps
+// them: a text with its terminator, a number as its four bytes. The reads
+// and writes of texts and numbers over them are the core's
+// (display/setting_text.h).
 
-// Opens (creating if missing) a key; none when it cannot be opened, and then
-// every read on it fails.
-SettingsKey* OpenSettingsKey(const char* subkey);
-void CloseSettingsKey(SettingsKey* key);
+// Opens a key (creating it when missing): 0 when it cannot be used, and
+// then nothing is read from it or written to it. Each open is closed once;
+// a store may write what changed when its key closes.
+int OpenStoreKey(int key);
+void CloseStoreKey(int key);
+
+// The value's bytes: at most room of them into bytes, and its whole length
+// into *length (which may exceed room). 0 when the key has no such value.
+int LoadSettingBytes(int key, const char* name, uint8_t* bytes, uint32_t room, uint32_t* length);
+
+// Stores the value's bytes as a text (its bytes end with a zero) or as a
+// 32-bit number (four bytes).
+enum { STORED_TEXT = 1, STORED_NUMBER = 2 };
+void StoreSettingBytes(int key, const char* name, const uint8_t* bytes, uint32_t length,
+                       int kind);
 
 enum { SETTING_TEXT_SIZE = 32 };
-
-// Reads a value as text, whatever its stored type, into a buffer of
-// SETTING_TEXT_SIZE bytes whose first byte the caller has set. Returns 1 on
-// success; a value that does not fit with its terminator fails. The text is
-// always terminated within the buffer after a successful read.
-int ReadSettingText(SettingsKey* key, const char* name, char* buffer);
-
-// Reads a 32-bit number stored as exactly four bytes. Returns 1 on success.
-int ReadSettingNumber(SettingsKey* key, const char* name, uint32_t* value);
-
-void WriteSettingText(SettingsKey* key, const char* name, const char* text);
-void WriteSettingNumber(SettingsKey* key, const char* name, uint32_t value);

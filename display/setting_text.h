@@ -44,6 +44,28 @@ extern const char* const settingsSubkeys[SETTINGS_KEY_COUNT];
 extern const char* const settingsSectionNames[SETTINGS_KEY_COUNT];
 int SettingsKeyIndex(const char* subkey);
 
+// ---- The reads and writes of the settings, on the platform's store
+
+// A key of the store, by its subkey's name ("" for the main key); none when
+// the name is not one of settingsSubkeys or the store cannot open it, and
+// then every read on it fails and every write does nothing.
+struct SettingsKey;
+SettingsKey* OpenSettingsKey(const char* subkey);
+void CloseSettingsKey(SettingsKey* key);
+
+// Reads a value as text, whatever its stored type, into a buffer of
+// SETTING_TEXT_SIZE bytes whose first byte the caller has set. Returns 1 on
+// success; a value that does not fit with its terminator fails. The text is
+// always terminated within the buffer after a successful read.
+int ReadSettingText(SettingsKey* key, const char* name, char* buffer);
+
+// Reads a 32-bit number stored in at most four bytes (a shorter value
+// replaces only its own bytes). Returns 1 on success.
+int ReadSettingNumber(SettingsKey* key, const char* name, uint32_t* value);
+
+void WriteSettingText(SettingsKey* key, const char* name, const char* text);
+void WriteSettingNumber(SettingsKey* key, const char* name, uint32_t value);
+
 // Every value of the main key the game writes (at its end, at a better
 // score, when the first-run notice is read; shell/settings.cpp), for a
 // store that keeps room for them.

@@ -6,7 +6,7 @@
 #include "effects/debris.h"
 #include "player/collide.h"
 #include "player/shots.h"
-#include "world/banner.h"
+#include "effects/banner.h"
 #include "world/motion.h"
 #include "world/play.h"
 

@@ -8,7 +8,7 @@
 #include "opponents/entry.h"
 #include "player/collide.h"
 #include "player/shots.h"
-#include "world/banner.h"
+#include "effects/banner.h"
 #include "world/motion.h"
 #include "world/play.h"
 

@@ -3,7 +3,7 @@
 #include "opponents/entry.h"
 
 #include "effects/debris.h"
-#include "world/banner.h"
+#include "effects/banner.h"
 #include "world/play.h"
 
 enum { LAUNCH_BASE = 15, PULL_LIMIT = 16, DRAG_DIVISOR = 16 };

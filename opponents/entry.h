@@ -3,7 +3,7 @@
 // prizes, and the end of an opponent that counts towards the level.
 #pragma once
 
-#include "world/banner.h"
+#include "effects/banner.h"
 #include "world/object.h"
 
 // A random x on the bottom wrap edge, -wrapLimit .. wrapLimit - 1. One draw.

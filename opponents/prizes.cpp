@@ -14,7 +14,7 @@
 #include "player/collide.h"
 #include "player/ship.h"
 #include "player/shots.h"
-#include "world/banner.h"
+#include "effects/banner.h"
 #include "world/motion.h"
 #include "world/play.h"
 

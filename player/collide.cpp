@@ -8,7 +8,7 @@
 #include "effects/debris.h"
 #include "effects/letters.h"
 #include "player/ship.h"
-#include "world/banner.h"
+#include "effects/banner.h"
 #include "world/play.h"
 
 enum { WRECK_COLOR = WHITE, POINTS_PER_LIFE = 100000 };

@@ -3,8 +3,9 @@
 // sparks, and firing with its delay.
 #include "player/ship.h"
 
+#include "display/virtual_keys.h"
 #include "display/palette.h"
-#include "world/banner.h"
+#include "effects/banner.h"
 #include "world/motion.h"
 #include "world/object.h"
 
@@ -19,10 +20,10 @@ int32_t keyShield, keyClockwise, keyCtrClockwise, keyThrust, keyRevThrust, keyFi
 uint32_t heldControls;
 
 const ControlBinding controlBindings[CONTROL_COUNT] = {
-    {"Shield", &keyShield, 9, 0},         {"Clockwise", &keyClockwise, 37, 1},
-    {"CtrClockwise", &keyCtrClockwise, 39, 0}, {"Thrust", &keyThrust, 40, 1},
-    {"RevThrust", &keyRevThrust, 38, 0},  {"Fire", &keyFire, 32, 0},
-    {"Bomb", &keyBomb, 83, 0},
+    {"Shield", &keyShield, KEY_TAB, 0},         {"Clockwise", &keyClockwise, KEY_LEFT, 1},
+    {"CtrClockwise", &keyCtrClockwise, KEY_RIGHT, 0}, {"Thrust", &keyThrust, KEY_DOWN, 1},
+    {"RevThrust", &keyRevThrust, KEY_UP, 0},    {"Fire", &keyFire, KEY_SPACE, 0},
+    {"Bomb", &keyBomb, KEY_S, 0},
 };
 
 enum {
@@ -72,7 +73,7 @@ static int FirstOfKey(int i) {
   return firstOfKey[i];
 }
 
-void SampleControls(GameWindow* window) {
+uint32_t KeyControls(GameWindow* window) {
   uint32_t held = 0;
   if (GameIsActive(window)) {
     FirstOfKey(0);  // the table up to date for the bindings of now
@@ -82,15 +83,15 @@ void SampleControls(GameWindow* window) {
         held |= 1u << i;
     }
   }
-  heldControls = held;
+  return held;
 }
 
-void HoldControlsOfKeys(const int32_t* keys, int count) {
+uint32_t ControlsOfKeys(const int32_t* keys, int count) {
   uint32_t held = 0;
   for (int i = 0; i < CONTROL_COUNT; i++)
     for (int k = 0; k < count; k++)
       if (keys[k] == *controlBindings[i].key) held |= 1u << i;
-  heldControls = held;
+  return held;
 }
 
 int HeldControlKeys(int32_t* keys) {

@@ -28,7 +28,8 @@ struct ControlBinding {
 extern const ControlBinding controlBindings[CONTROL_COUNT];
 
 // The seven controls as this frame reads them, one bit each; the frame
-// reads the key state once, before anything else runs (SampleControls).
+// takes them once, before anything else runs, from its input (the keys,
+// or the recording that plays).
 enum {
   CONTROL_SHIELD = 1 << 0,
   CONTROL_CLOCKWISE = 1 << 1,
@@ -40,15 +41,15 @@ enum {
 };
 extern uint32_t heldControls;
 
-// Reads the key of each control, while the game window is active; with
-// another window active no control is held.
-void SampleControls(GameWindow* window);
+// The controls the keys hold now, while the game window is active; with
+// another window active none.
+uint32_t KeyControls(GameWindow* window);
 
 // The controls held when exactly these keys are down (a recording's held
 // keys), and the other way round: the keys of the held controls, each key
 // once, in the order of the controls (room for CONTROL_COUNT). Returns the
 // number of keys.
-void HoldControlsOfKeys(const int32_t* keys, int count);
+uint32_t ControlsOfKeys(const int32_t* keys, int count);
 int HeldControlKeys(int32_t* keys);
 
 // The colour that shows the ship's lives: 1, 2 or 3 for one, two, three or

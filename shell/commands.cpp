@@ -4,31 +4,31 @@
 // whose player runs the handlers itself.
 #include "shell/commands.h"
 
-#include "display/status.h"
+#include "display/virtual_keys.h"
+#include "shell/status.h"
 #include "player/ship.h"
 #include "shell/recording.h"
 #include "shell/settings.h"
-#include "world/banner.h"
-#include "world/frame.h"
+#include "effects/banner.h"
+#include "game/frame.h"
 #include "world/play.h"
-#include "world/progress.h"
+#include "game/progress.h"
 
 int32_t bossMode;
 const char bossTitle[] = "Windows Help";
 
-enum { VK_TAB_CODE = 9, VK_ESC_CODE = 27, VK_SPACE_CODE = 32, VK_F1_CODE = 112,
-       VK_F10_CODE = 121, VK_F12_CODE = 123 };
 
 void OnCreate(GameWindow* window) {
   StartPlay();
   StartTimer(window, FRAME_TIMER, (uint32_t)frameDelay);
+  if (RecordingActive()) StartTimer(window, RECORD_FLUSH_TIMER, RECORD_FLUSH_PERIOD);
 }
 
 int HandleKeyDown(GameWindow* window, uint32_t virtualKey) {
   // Every key-down is consumed while a banner is pending.
   if (bannerActive == 1) return 1;
-  if (virtualKey < VK_F1_CODE || virtualKey > VK_F12_CODE) return 0;
-  level = (int32_t)(virtualKey - VK_F1_CODE);
+  if (virtualKey < KEY_F1 || virtualKey > KEY_F12) return 0;
+  level = (int32_t)(virtualKey - KEY_F1);
   ClearAndRestart(window, LevelChosen);
   return 1;
 }
@@ -36,7 +36,7 @@ int HandleKeyDown(GameWindow* window, uint32_t virtualKey) {
 int HandleChar(GameWindow* window, uint32_t character) {
   int32_t scale = fieldScale;
   switch (character) {
-    case VK_ESC_CODE:
+    case KEY_ESCAPE:
       SetBossMode(1);
       return 1;
     case '+':
@@ -67,12 +67,12 @@ int HandleSystemKey(GameWindow* window, int message, uint32_t code, int withAlt)
   // F-keys do, and its key-up is swallowed too, or the platform enters menu
   // mode and the keys that follow go to the menu. It makes no character; a
   // system character 121 is the letter "y".
-  if (code == VK_F10_CODE && message != SYSTEM_CHAR) {
+  if (code == KEY_F10 && message != SYSTEM_CHAR) {
     if (message == SYSTEM_KEY_DOWN) HandleKeyDown(window, code);
     return 1;
   }
-  if (code == VK_TAB_CODE || code == VK_SPACE_CODE) return 1;
-  if (code != VK_ESC_CODE) return 0;
+  if (code == KEY_TAB || code == KEY_SPACE) return 1;
+  if (code != KEY_ESCAPE) return 0;
   if (message == SYSTEM_KEY_DOWN) SetBossMode(1);
   return 1;
 }
@@ -97,57 +97,61 @@ void HandleBannerTimer(GameWindow* window, uint32_t id) {
   if (highScore != best) SaveHighScore();  // a new game began after a better one
 }
 
+// The frame's one look at the keys and at the window's state.
+FrameInput ReadFrameInput(GameWindow* window) {
+  if (PlaybackActive()) return FrameInput{PlaybackControls(), PlaybackMinimized()};
+  uint32_t controls = KeyControls(window);
+  return FrameInput{controls, WindowIsMinimized(window)};
+}
+
 void RunFrameTick(GameWindow* window) {
-  // The frame's one look at the keys and at the window's state.
-  int minimized;
-  if (PlaybackActive()) {
-    HoldPlaybackControls();
-    minimized = PlaybackMinimized();
-  } else {
-    SampleControls(window);
-    minimized = WindowIsMinimized(window);
-  }
-  RecordTickStart(minimized);
-  UpdateStatusLine(window, minimized);
+  FrameInput input = ReadFrameInput(window);
+  heldControls = input.controls;
+  RecordTickStart(input.minimized);
+  UpdateStatusLine(window, input.minimized);
   RunFrame(window);
   RecordTickEnd();
 }
 
-int OnKeyDown(GameWindow* window, uint32_t virtualKey) {
+// A message from the host is the game's only while no recording plays
+// (whose player runs the handlers itself): then it is recorded, when
+// record says so, as its handling begins.
+static int Live(int record, int kind, uint32_t code) {
   if (PlaybackActive()) return 0;
-  RecordMessage(RECORDED_KEYDOWN, virtualKey);
-  return HandleKeyDown(window, virtualKey);
+  if (record) RecordMessage(kind, code);
+  return 1;
+}
+
+int OnKeyDown(GameWindow* window, uint32_t virtualKey) {
+  return Live(1, RECORDED_KEYDOWN, virtualKey) && HandleKeyDown(window, virtualKey);
 }
 
 int OnChar(GameWindow* window, uint32_t character) {
-  if (PlaybackActive()) return 0;
-  RecordMessage(RECORDED_CHAR, character);
-  return HandleChar(window, character);
+  return Live(1, RECORDED_CHAR, character) && HandleChar(window, character);
 }
 
 // Only a key-down without Alt changes the game.
 int OnSystemKey(GameWindow* window, int message, uint32_t code, int withAlt) {
-  if (PlaybackActive()) return 0;
-  if (message == SYSTEM_KEY_DOWN && !withAlt) RecordMessage(RECORDED_SYSKEY, code);
-  return HandleSystemKey(window, message, code, withAlt);
+  return Live(message == SYSTEM_KEY_DOWN && !withAlt, RECORDED_SYSKEY, code) &&
+         HandleSystemKey(window, message, code, withAlt);
 }
 
 // Only the game's own two commands are recorded; the others do nothing here.
 int OnSystemCommand(GameWindow* window, uint32_t id) {
-  if (PlaybackActive()) return 0;
-  if (id == CMD_NEW_GAME || id == CMD_ABOUT) RecordMessage(RECORDED_COMMAND, id);
-  return HandleSystemCommand(window, id);
+  return Live(id == CMD_NEW_GAME || id == CMD_ABOUT, RECORDED_COMMAND, id) &&
+         HandleSystemCommand(window, id);
 }
 
 void OnOpenRequest() {
-  if (PlaybackActive()) return;
-  RecordMessage(RECORDED_OPEN, 0);
-  SetBossMode(0);
+  if (Live(1, RECORDED_OPEN, 0)) SetBossMode(0);
 }
 
 void OnTimer(GameWindow* window, uint32_t id) {
-  if (PlaybackActive()) return;
-  if (id == FRAME_TIMER) {
+  if (id == RECORD_FLUSH_TIMER) {
+    FlushRecording();
+  } else if (PlaybackActive()) {
+    if (id == FRAME_TIMER) PlayRecordingInWindow(window);
+  } else if (id == FRAME_TIMER) {
     RunFrameTick(window);
   } else if (id == BANNER_TIMER || id == SHORT_BANNER_TIMER) {
     RecordMessage(RECORDED_TIMER, id);

@@ -1,6 +1,7 @@
 // The game's answers to window messages: keyboard commands, system-menu
-// commands, timer ticks and boss mode. The Windows window procedure and the
-// headless simulator both call these, so the two cannot drift apart.
+// commands, timer ticks and boss mode. Every host (the Windows window
+// procedure, the Linux program's loop, the page, the simulator) calls
+// these, so they cannot drift apart.
 #pragma once
 
 #include <stdint.h>
@@ -30,8 +31,20 @@ int OnSystemCommand(GameWindow* window, uint32_t id);
 // The player asks to open the minimised window: boss mode ends first.
 void OnOpenRequest();
 
-// Timer 1 runs a frame; timers 2 and 3 end a banner; other ids do nothing.
+// Every timer tick a host has, and nothing else, comes here: timer 1 runs a
+// frame (while a recording plays, the recording's next tick), timers 2
+// and 3 end a banner, timer 4 pushes the recording out; other ids do
+// nothing.
 void OnTimer(GameWindow* window, uint32_t id);
+
+// What a frame reads of the world outside, once at its start: the controls
+// held and whether the window counts as minimised, from the keys and the
+// window, or from the recording that plays.
+struct FrameInput {
+  uint32_t controls;
+  int minimized;
+};
+FrameInput ReadFrameInput(GameWindow* window);
 
 // The handlers themselves, which a recording's player runs.
 int HandleKeyDown(GameWindow* window, uint32_t virtualKey);
@@ -40,8 +53,8 @@ int HandleSystemKey(GameWindow* window, int message, uint32_t code, int withAlt)
 int HandleSystemCommand(GameWindow* window, uint32_t id);
 void HandleBannerTimer(GameWindow* window, uint32_t id);
 
-// One tick of frame timer 1: the controls (from the keys, or the recording
-// that plays), the status line unless the window is minimised, the frame.
+// One tick of frame timer 1: its input, the status line unless the window
+// is minimised, the frame.
 void RunFrameTick(GameWindow* window);
 
 // Enters boss mode (or leaves it, restoring the window, when already on)

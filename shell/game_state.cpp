@@ -9,7 +9,7 @@
 #include "opponents/splitters.h"
 #include "shell/commands.h"
 #include "shell/recording.h"
-#include "world/banner.h"
+#include "effects/banner.h"
 #include "world/play.h"
 
 void SaveGameState(GameState* s) {

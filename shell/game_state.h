@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "display/status.h"
+#include "shell/status.h"
 #include "player/ship.h"
 #include "player/shots.h"
 #include "world/object.h"

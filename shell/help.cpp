@@ -135,6 +135,9 @@ const char* const aboutLines[ABOUT_LINE_COUNT] = {
     "Share it freely,", "but keep it whole", KORVANIX_VERSION_LINE, "Fly safe, pilot!",
 };
 
+const char* const shortcutLines[SHORTCUT_LINE_COUNT] = {"Ctrl+N: New Game", "Ctrl+A: About",
+                                                         "Alt+Enter: full screen"};
+
 void FormatAboutText(char* text, unsigned size, const char* extra) {
   unsigned n = 0;
   text[0] = 0;

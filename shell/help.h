@@ -37,6 +37,11 @@ void DescribeSettingsStore(const SettingsStoreWords* store);
 enum { ABOUT_LINE_COUNT = 8 };
 extern const char* const aboutLines[ABOUT_LINE_COUNT];
 
+// The system menu's commands as the hosts without one (the Linux program,
+// the page) give them: their keys, a line each, for the About box.
+enum { SHORTCUT_LINE_COUNT = 3 };
+extern const char* const shortcutLines[SHORTCUT_LINE_COUNT];
+
 // The About box as one text for a host's message: its lines, then the
 // high-score line once there is a high score, then extra (a host's own
 // keys), into text of size bytes.

@@ -6,7 +6,7 @@
 
 #include "shell/commands.h"
 #include "shell/recording.h"
-#include "world/banner.h"
+#include "effects/banner.h"
 #include "world/object.h"
 #include "world/play.h"
 

@@ -1,6 +1,5 @@
-// The recorder, the settings as the game reads them (recorded at start-up,
-// or taken from a recording that plays), and the state of a playback that
-// the frame tick reads.
+// The recorder, with the settings start-up read, and the state of a
+// playback that the frame tick reads.
 #include "shell/recording.h"
 
 #include <stdio.h>
@@ -12,7 +11,7 @@
 #include "world/play.h"
 
 enum { CHECK_EVERY = 20, BUFFER_SIZE = 16384, FLUSH_AT = 12288, FLUSH_MS = 1000,
-       MAX_HEADER_SETTINGS = 48, OPEN_KEYS = 4,
+       MAX_HEADER_SETTINGS = 48,
        CHECK_LINE_SIZE = 200 };
 
 struct Recorder {
@@ -224,6 +223,7 @@ void UsePlaybackRecording(const Recording* recording) {
 }
 
 int PlaybackActive() { return playback != nullptr; }
+const Recording* PlayingRecording() { return playback; }
 uint32_t PlaybackSeed() { return playback ? playback->seed : 0; }
 int32_t PlaybackHighScore() { return playback ? playback->high : 0; }
 
@@ -233,80 +233,13 @@ void SetPlaybackKeys(const int32_t* keys, int count) {
 }
 void SetPlaybackMinimized(int minimized) { playbackMinimized = minimized; }
 int PlaybackMinimized() { return playbackMinimized; }
-void HoldPlaybackControls() { HoldControlsOfKeys(playbackKeys, playbackKeyCount); }
+uint32_t PlaybackControls() { return ControlsOfKeys(playbackKeys, playbackKeyCount); }
 
-// ---- The settings as the game reads them
-
-// The keys open now and their subkeys, so that a read knows its subkey's
-// name for the recording. While a recording plays they are these stand-ins,
-// never handed to the host.
-struct OpenKey {
-  SettingsKey* key;
-  const char* subkey;
-};
-static OpenKey openKeys[OPEN_KEYS];
-static char recordedKeys[OPEN_KEYS];
-
-static const char* KnownSubkey(const char* subkey) {
-  int i = SettingsKeyIndex(subkey);
-  return i < 0 ? nullptr : settingsSubkeys[i];
-}
-
-SettingsKey* OpenGameSettings(const char* subkey) {
-  SettingsKey* key = nullptr;
-  int slot = 0;
-  while (slot < OPEN_KEYS && openKeys[slot].key) slot++;
-  if (playback) {
-    if (slot == OPEN_KEYS) return nullptr;
-    key = reinterpret_cast<SettingsKey*>(&recordedKeys[slot]);
-  } else {
-    key = OpenSettingsKey(subkey);
-  }
-  if (key && slot < OPEN_KEYS) openKeys[slot] = {key, KnownSubkey(subkey)};
-  return key;
-}
-
-static OpenKey* FindKey(SettingsKey* key) {
-  for (OpenKey& k : openKeys)
-    if (key && k.key == key) return &k;
-  return nullptr;
-}
-
-void CloseGameSettings(SettingsKey* key) {
-  OpenKey* open = FindKey(key);
-  if (open) *open = OpenKey{nullptr, nullptr};
-  if (!playback) CloseSettingsKey(key);
-}
-
-static void RememberRead(const char* subkey, const char* name, const char* text) {
+void RecordSettingRead(const char* subkey, const char* name, const char* text) {
   if (!recorder.sink || recorder.headerWritten || recorder.settingCount == MAX_HEADER_SETTINGS)
     return;
   RecordedSetting& s = recorder.settings[recorder.settingCount++];
   snprintf(s.subkey, sizeof s.subkey, "%s", subkey);
   snprintf(s.name, sizeof s.name, "%s", name);
   snprintf(s.text, sizeof s.text, "%s", text);
-}
-
-int ReadGameSetting(SettingsKey* key, const char* name, char* buffer) {
-  OpenKey* open = FindKey(key);
-  if (playback) {
-    return open && open->subkey && FindRecordedSetting(playback, open->subkey, name, buffer);
-  }
-  int ok = ReadSettingText(key, name, buffer);
-  if (ok && open && open->subkey) RememberRead(open->subkey, name, buffer);
-  return ok;
-}
-
-// While a recording plays, its high score comes from its own line.
-int ReadGameNumber(SettingsKey* key, const char* name, uint32_t* value) {
-  if (playback) return 0;
-  return ReadSettingNumber(key, name, value);
-}
-
-void WriteGameSetting(SettingsKey* key, const char* name, const char* text) {
-  if (!playback) WriteSettingText(key, name, text);
-}
-
-void WriteGameNumber(SettingsKey* key, const char* name, uint32_t value) {
-  if (!playback) WriteSettingNumber(key, name, value);
 }

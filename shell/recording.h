@@ -4,7 +4,7 @@
 // timer, the window's minimised state) with a check of the state every 20
 // frames, and the player that runs the same game from a recording and
 // compares every check. The text format is the simulator's ("Recordings"
-// in its contract, and the README). A host supplies only the file.
+// in the README's table of its lines). A host supplies only the file.
 #pragma once
 
 #include <stddef.h>
@@ -60,15 +60,10 @@ void RecordStartUp();
 void RecordTickStart(int minimized);
 void RecordTickEnd();
 
-// ---- The settings as the game reads and writes them: the host's store,
-// with each text read at start-up recorded; while a recording plays, the
-// recording's values instead, and nothing written.
-SettingsKey* OpenGameSettings(const char* subkey);
-void CloseGameSettings(SettingsKey* key);
-int ReadGameSetting(SettingsKey* key, const char* name, char* buffer);
-int ReadGameNumber(SettingsKey* key, const char* name, uint32_t* value);
-void WriteGameSetting(SettingsKey* key, const char* name, const char* text);
-void WriteGameNumber(SettingsKey* key, const char* name, uint32_t value);
+// A setting as start-up read it, for the header (nothing unless recording,
+// and nothing once the header is written).
+void RecordSettingRead(const char* subkey, const char* name, const char* text);
+
 
 // ---- Reading a recording
 
@@ -178,10 +173,11 @@ const char* PlaybackMessage();
 // frame tick: the keys held now, and whether the window counts as
 // minimised.
 void UsePlaybackRecording(const Recording* recording);
+const Recording* PlayingRecording();  // the recording that plays, or none
 void SetPlaybackKeys(const int32_t* keys, int count);
 void SetPlaybackMinimized(int minimized);
 int PlaybackMinimized();
-void HoldPlaybackControls();
+uint32_t PlaybackControls();
 
 // A host's playback in its window, at each tick of frame timer 1: the next
 // tick, and at the end the message in a notice, after which the window

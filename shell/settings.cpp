@@ -2,6 +2,7 @@
 // frame period, the field size and the key bindings, the reads around the
 // window's creation, and the write-back at exit.
 #include "shell/settings.h"
+#include "shell/settings_store.h"
 
 #include <stdio.h>
 

@@ -4,7 +4,8 @@
 #include "display/palette.h"
 #include "shell/commands.h"
 #include "shell/recording.h"
-#include "world/banner.h"
+#include "shell/settings_store.h"
+#include "effects/banner.h"
 #include "world/object.h"
 #include "world/play.h"
 
@@ -63,6 +64,7 @@ void ShutDown(GameWindow* window, const ClosingWindow* closing) {
   StopTimer(window, FRAME_TIMER);
   StopTimer(window, SHORT_BANNER_TIMER);
   StopTimer(window, BANNER_TIMER);
+  StopTimer(window, RECORD_FLUSH_TIMER);
   FinishRecording();
   SaveSettings(closing);  // nothing is written while a recording plays
 }

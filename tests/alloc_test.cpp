@@ -10,7 +10,7 @@
 #include "shell/recording.h"
 #include "shell/startup.h"
 #include "tests/support/game_state.h"
-#include "world/banner.h"
+#include "effects/banner.h"
 #include "world/play.h"
 
 // Volatile: the compiler may assume malloc touches none of the program's globals.
@@ -50,7 +50,7 @@ static long PlayGame() {
   for (int frame = 1; frame <= 20000; frame++) {
     now += 50;
     SetHeadlessTime(now);
-    for (int id = NextDueBannerTimer(); id; id = NextDueBannerTimer()) OnTimer(mainWindow, (uint32_t)id);
+    for (int id = TakeDueBannerTimer(); id; id = TakeDueBannerTimer()) OnTimer(mainWindow, (uint32_t)id);
     // Keys and commands of every kind along the way.
     SetKeyDown(32, frame % 7 < 4);
     SetKeyDown(40, frame % 11 < 6);

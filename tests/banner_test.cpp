@@ -11,8 +11,8 @@
 #include "effects/letters.h"
 #include "shell/commands.h"
 #include "tests/support/game_state.h"
-#include "world/banner.h"
-#include "world/frame.h"
+#include "effects/banner.h"
+#include "game/frame.h"
 #include "world/motion.h"
 #include "world/play.h"
 

@@ -4,16 +4,16 @@
 
 #include <string.h>
 
-#include "display/status.h"
+#include "shell/status.h"
 #include "hosts/headless/headless.h"
 #include "player/collide.h"
 #include "player/ship.h"
 #include "shell/commands.h"
 #include "tests/support/game_state.h"
-#include "world/banner.h"
-#include "world/frame.h"
+#include "effects/banner.h"
+#include "game/frame.h"
 #include "world/play.h"
-#include "world/progress.h"
+#include "game/progress.h"
 
 namespace {
 

@@ -4,10 +4,11 @@
 
 #include "hosts/headless/headless.h"
 #include "player/ship.h"
+#include "display/setting_text.h"
 #include "shell/commands.h"
 #include "hosts/headless/sim_run.h"
 #include "tests/support/game_state.h"
-#include "world/banner.h"
+#include "effects/banner.h"
 #include "world/play.h"
 
 class Commands : public ::testing::Test {

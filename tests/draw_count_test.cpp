@@ -7,7 +7,7 @@
 #include "hosts/raster/raster.h"
 #include "opponents/asteroids.h"
 #include "tests/support/game_state.h"
-#include "world/frame.h"
+#include "game/frame.h"
 
 TEST(DrawCalls, TwoPensAndTwoPolylinesPerOutlineTwoPixelsPerSpark) {
   StartGameHeadless(5);

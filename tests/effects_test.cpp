@@ -6,7 +6,7 @@
 #include "hosts/headless/headless.h"
 #include "effects/debris.h"
 #include "tests/support/game_state.h"
-#include "world/frame.h"
+#include "game/frame.h"
 #include "world/motion.h"
 
 namespace {

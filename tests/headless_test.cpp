@@ -8,7 +8,7 @@
 #include "hosts/headless/bmp.h"
 #include "hosts/headless/headless.h"
 #include "tests/support/game_state.h"
-#include "world/frame.h"
+#include "game/frame.h"
 
 class Headless : public ::testing::Test {
  protected:
@@ -40,11 +40,12 @@ TEST_F(Headless, TimersFallDueOnTheVirtualClock) {
   SetHeadlessTime(1000);
   StartTimer(w, 3, 2500);
   SetHeadlessTime(3499);
-  EXPECT_EQ(NextDueBannerTimer(), 0);
+  EXPECT_EQ(TakeDueBannerTimer(), 0);
   SetHeadlessTime(4000);
-  EXPECT_EQ(NextDueBannerTimer(), 3);  // due at 3500, before timer 2's 4000
+  EXPECT_EQ(TakeDueBannerTimer(), 3);  // due at 3500, before timer 2's 4000
+  EXPECT_EQ(TakeDueBannerTimer(), 2);
+  EXPECT_EQ(TakeDueBannerTimer(), 0);  // each taken once, its next tick a period on
+  EXPECT_EQ(HeadlessTimerDue(3), 6000u);
   StopTimer(w, 3);
-  EXPECT_EQ(NextDueBannerTimer(), 2);
-  StopTimer(w, 2);
-  EXPECT_EQ(NextDueBannerTimer(), 0);
+  EXPECT_FALSE(HeadlessTimerRunning(3));
 }

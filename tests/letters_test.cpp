@@ -10,7 +10,7 @@
 #include "display/muldiv.h"
 #include "effects/letters.h"
 #include "tests/support/game_state.h"
-#include "world/frame.h"
+#include "game/frame.h"
 #include "world/play.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "hosts/headless/headless.h"
 #include "tests/support/game_state.h"
-#include "world/frame.h"
+#include "game/frame.h"
 #include "world/motion.h"
 
 class Motion : public ::testing::Test {

@@ -11,8 +11,8 @@
 #include "player/ship.h"
 #include "player/shots.h"
 #include "tests/support/game_state.h"
-#include "world/banner.h"
-#include "world/frame.h"
+#include "effects/banner.h"
+#include "game/frame.h"
 #include "world/play.h"
 
 class OpponentTest : public ::testing::Test {

@@ -13,7 +13,7 @@
 #include "hosts/headless/sim_run.h"
 #include "tests/support/game_state.h"
 #include "tests/support/invariants.h"
-#include "world/banner.h"
+#include "effects/banner.h"
 #include "world/play.h"
 
 class PoolDry : public ::testing::Test {

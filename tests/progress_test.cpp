@@ -9,10 +9,10 @@
 #include "shell/commands.h"
 #include "hosts/headless/sim_run.h"
 #include "tests/support/game_state.h"
-#include "world/banner.h"
-#include "world/frame.h"
+#include "effects/banner.h"
+#include "game/frame.h"
 #include "world/play.h"
-#include "world/progress.h"
+#include "game/progress.h"
 
 class Progress : public ::testing::Test {
  protected:

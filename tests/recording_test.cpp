@@ -18,7 +18,7 @@
 #include "shell/startup.h"
 #include "tests/support/game_state.h"
 #include "tests/support/random_script.h"
-#include "world/banner.h"
+#include "effects/banner.h"
 #include "world/play.h"
 
 static std::string recorded;

@@ -7,6 +7,7 @@
 #include "player/ship.h"
 #include "shell/recording.h"
 #include "shell/settings.h"
+#include "shell/settings_store.h"
 #include "tests/support/game_state.h"
 #include "world/play.h"
 

@@ -11,8 +11,8 @@
 #include "player/ship.h"
 #include "player/shots.h"
 #include "tests/support/game_state.h"
-#include "world/banner.h"
-#include "world/frame.h"
+#include "effects/banner.h"
+#include "game/frame.h"
 #include "world/motion.h"
 
 namespace {
@@ -38,7 +38,7 @@ class Ship : public ::testing::Test {
   static void Hold(std::initializer_list<int> keys) {
     ReleaseAllKeys();
     for (int key : keys) SetKeyDown(key, 1);
-    SampleControls(HeadlessWindow());
+    heldControls = KeyControls(HeadlessWindow());
   }
   // Takes a record from the pool and puts it on a list as a live opponent.
   static GameObject* Spawn(ObjectList* list, int32_t x, int32_t y) {
@@ -482,15 +482,15 @@ TEST(Controls, AKeyBoundTwiceHoldsBothAndIsRecordedOnce) {
   StartGameHeadless(0);
   keyFire = keyShield;
   SetKeyDown(keyShield, 1);
-  SampleControls(HeadlessWindow());
+  heldControls = KeyControls(HeadlessWindow());
   EXPECT_EQ(heldControls, (uint32_t)(CONTROL_SHIELD | CONTROL_FIRE));
   int32_t keys[CONTROL_COUNT];
   ASSERT_EQ(HeldControlKeys(keys), 1);
   EXPECT_EQ(keys[0], keyShield);
   heldControls = 0;
-  HoldControlsOfKeys(keys, 1);
+  heldControls = ControlsOfKeys(keys, 1);
   EXPECT_EQ(heldControls, (uint32_t)(CONTROL_SHIELD | CONTROL_FIRE));
   keyFire = 32;  // a binding changed: the pairs are worked out again
-  SampleControls(HeadlessWindow());
+  heldControls = KeyControls(HeadlessWindow());
   EXPECT_EQ(heldControls, (uint32_t)CONTROL_SHIELD);
 }

@@ -2,7 +2,7 @@
 # The simulator as a command: the same seed gives the same trace, bad
 # options and script lines end it with status 2 and one line on standard
 # error before anything is simulated, snapshots are written, and a
-# recorded run replays to its trace with the statuses of the contract.
+# recorded run replays to its trace with the statuses the README gives.
 # Then every bad input at and past its limit, and outputs that fail later
 # (status 1), with the messages of docs/bad-input.md.
 set -u

@@ -10,7 +10,7 @@
 #include "tests/support/game_state.h"
 #include "tests/support/invariants.h"
 #include "tests/support/random_script.h"
-#include "world/banner.h"
+#include "effects/banner.h"
 
 static uint64_t EnvOr(const char* name, uint64_t fallback) {
   const char* value = getenv(name);

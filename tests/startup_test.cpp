@@ -10,14 +10,15 @@
 
 #include "hosts/headless/headless.h"
 #include "hosts/headless/sim_run.h"
+#include "display/setting_text.h"
 #include "shell/commands.h"
 #include "shell/game_state.h"
 #include "shell/startup.h"
 #include "tests/support/game_state.h"
 #include "tests/support/random_script.h"
-#include "world/banner.h"
+#include "effects/banner.h"
 #include "world/play.h"
-#include "world/progress.h"
+#include "game/progress.h"
 
 static std::string StoredText(const char* name) {
   char text[SETTING_TEXT_SIZE];

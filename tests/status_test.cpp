@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "hosts/headless/headless.h"
-#include "display/status.h"
+#include "shell/status.h"
 #include "player/ship.h"
 #include "shell/commands.h"
 #include "tests/support/game_state.h"

@@ -16,7 +16,7 @@
 #include "opponents/splitters.h"
 #include "player/ship.h"
 #include "tests/support/game_state.h"
-#include "world/banner.h"
+#include "effects/banner.h"
 #include "world/object.h"
 #include "world/play.h"
 

@@ -10,6 +10,11 @@
 enum { DEFAULT_FIELD_SCALE = 12288, MIN_FIELD_SCALE = 4096, MAX_FIELD_SCALE = 20480,
        FIELD_SCALE_STEP = 1024, WRAP_MARGIN = 300, DEFAULT_FRAME_DELAY = 50 };
 
+// The game's timers by id: 1 drives the frames, 2 and 3 end banners, 4
+// pushes what is recorded out to its file once a second.
+enum { FRAME_TIMER = 1, BANNER_TIMER = 2, SHORT_BANNER_TIMER = 3, RECORD_FLUSH_TIMER = 4,
+       RECORD_FLUSH_PERIOD = 1000 };
+
 extern GameWindow* mainWindow;  // the game window, once it exists
 extern char appName[32];        // the program's name
 

@@ -38,9 +38,10 @@ uint64_t HeadlessTime();
 int HeadlessTimerRunning(int id);
 uint64_t HeadlessTimerDue(int id);
 void StopHeadlessTimers();
-// The id of the earliest timer other than the frame timer that is due at
-// or before the current time, or 0 when none is due.
-int NextDueBannerTimer();
+// The earliest timer other than the frame timer that is due at or before
+// the current time, taken (its next tick a period on): its id, or 0 when
+// none is due.
+int TakeDueBannerTimer();
 
 // Window state as boss mode leaves it, and as the player could set it.
 const char* HeadlessWindowTitle();

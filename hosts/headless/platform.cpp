@@ -7,6 +7,8 @@
 
 #include "hosts/headless/headless.h"
 #include "hosts/raster/raster.h"
+#include "hosts/timers/timers.h"
+#include "world/play.h"
 
 struct GameWindow {
   int32_t width, height;
@@ -24,13 +26,6 @@ static int noticeCount;
 static const char* noticeTitle = "";
 static const char* noticeText = "";
 static int closed;
-
-enum { TIMER_SLOTS = 8 };
-struct HeadlessTimer {
-  int running;
-  uint64_t due;
-};
-static HeadlessTimer timers[TIMER_SLOTS];
 
 GameWindow* HeadlessWindow() { return &window; }
 
@@ -74,34 +69,18 @@ void SetHeadlessActive(int active) { window.active = active; }
 
 uint32_t MillisecondTicks() { return tickBase + (uint32_t)now; }
 void SetHeadlessTickBase(uint32_t base) { tickBase = base; }
-void SetHeadlessTime(uint64_t nowMs) { now = nowMs; }
+void SetHeadlessTime(uint64_t nowMs) {
+  now = nowMs;
+  SetTimerClock((double)nowMs);
+}
 uint64_t HeadlessTime() { return now; }
 
-void StartTimer(GameWindow*, int id, uint32_t periodMs) {
-  if (id < 0 || id >= TIMER_SLOTS) return;
-  timers[id].running = 1;
-  timers[id].due = now + periodMs;
-}
-
-void StopTimer(GameWindow*, int id) {
-  if (id >= 0 && id < TIMER_SLOTS) timers[id].running = 0;
-}
-
-void StopHeadlessTimers() {
-  for (HeadlessTimer& timer : timers) timer.running = 0;
-}
-
-int HeadlessTimerRunning(int id) { return id >= 0 && id < TIMER_SLOTS && timers[id].running; }
-uint64_t HeadlessTimerDue(int id) { return HeadlessTimerRunning(id) ? timers[id].due : 0; }
-
-int NextDueBannerTimer() {
-  int best = 0;
-  for (int id = 2; id < TIMER_SLOTS; id++) {
-    if (!timers[id].running || timers[id].due > now) continue;
-    if (!best || timers[id].due < timers[best].due) best = id;
-  }
-  return best;
-}
+// The timers are the table of the hosts with a clock of their own
+// (hosts/timers), on the virtual clock.
+void StopHeadlessTimers() { StopAllTimers(); }
+int HeadlessTimerRunning(int id) { return TimerRunning(id); }
+uint64_t HeadlessTimerDue(int id) { return (uint64_t)TimerDue(id); }
+int TakeDueBannerTimer() { return TakeDueTimerFrom(FRAME_TIMER + 1); }
 
 static void SetTitle(GameWindow* w, const char* title) {
   snprintf(w->title, sizeof w->title, "%s", title);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "hosts/files/input_file.h"
+#include "hosts/files/record_file.h"
 #include "hosts/headless/sim_options.h"
 #include "hosts/headless/sim_run.h"
 #include "shell/recording.h"
@@ -89,12 +90,6 @@ static int RemoveUnwrittenSnapshots(int status) {
 }
 
 // The recording of a scripted run goes to a file.
-static FILE* recordFile;
-static int WriteRecord(const char* bytes, size_t length) {
-  return fwrite(bytes, 1, length, recordFile) == length;
-}
-static int FlushRecord() { return fflush(recordFile) == 0; }
-static const RecordingSink recordSink = {WriteRecord, FlushRecord};
 
 static FILE* OpenTrace(const SimOptions& options, std::string* error) {
   FILE* trace = stdout;
@@ -151,17 +146,15 @@ int main(int argc, char** argv) {
   FILE* trace = OpenTrace(options, &error);
   if (!trace) return RemoveUnwrittenSnapshots(Fail(error));
   if (!options.recordPath.empty()) {
-    recordFile = fopen(options.recordPath.c_str(), "wb");
-    if (!recordFile) {
+    if (!StartRecordingFile(options.recordPath.c_str(), nullptr)) {
       Fail("option --record: cannot open " + QuotePath(options.recordPath, "'-'") + Reason(errno));
       return CloseTrace(options, trace, 2);
     }
-    StartRecording(&recordSink);
   }
   int status = RunSimulation(options, events, trace);
-  if (recordFile) {
+  if (!options.recordPath.empty()) {
     int recorded = FinishRecording();
-    if ((fclose(recordFile) != 0 || !recorded) && status == 0)
+    if ((!CloseRecordingFile() || !recorded) && status == 0)
       status = SimCannotWrite("the recording", QuotePath(options.recordPath, "'-'"));
   }
   return CloseTrace(options, trace, status);

@@ -4,16 +4,11 @@
 
 #include <time.h>
 
-#include "display/palette.h"
+#include "shell/host_kit.h"
 #include "hosts/headless/bmp.h"
 #include "hosts/headless/headless.h"
 #include "hosts/raster/raster.h"
-#include "shell/commands.h"
-#include "shell/recording.h"
-#include "shell/startup.h"
-#include "world/banner.h"
 #include "world/object.h"
-#include "world/play.h"
 
 // The machine's milliseconds since it started, as the game's tick count
 // would read: the seed of a run without --seed.
@@ -57,9 +52,11 @@ static void RunEvent(const SimEvent& event) {
 void SimTick(uint64_t k, uint64_t frameDelayMs, const std::vector<SimEvent>& events,
              size_t* next) {
   SetHeadlessTime(k * frameDelayMs);
-  for (int id = NextDueBannerTimer(); id; id = NextDueBannerTimer()) OnTimer(mainWindow, (uint32_t)id);
+  // The timers due now in the simulator's order: the others' ticks, the
+  // events, then the frame whenever its timer runs.
+  for (int id = TakeDueBannerTimer(); id; id = TakeDueBannerTimer()) OnTimer(mainWindow, (uint32_t)id);
   for (; *next < events.size() && events[*next].frame == k; ++*next) RunEvent(events[*next]);
-  if (!bossMode) OnTimer(mainWindow, FRAME_TIMER);
+  if (HeadlessTimerRunning(FRAME_TIMER)) OnTimer(mainWindow, FRAME_TIMER);
 }
 
 int SimCannotWrite(const char* what, const std::string& name) {

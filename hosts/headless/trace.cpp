@@ -12,7 +12,7 @@
 #include "opponents/prizes.h"
 #include "opponents/splitters.h"
 #include "player/ship.h"
-#include "world/banner.h"
+#include "effects/banner.h"
 #include "world/object.h"
 #include "world/play.h"
 

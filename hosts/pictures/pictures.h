@@ -1,4 +1,4 @@
-// The pictures the Linux program carries: the Windows program's bitmap
+// The pictures the Linux program and the page carry: the Windows program's bitmap
 // resources (the 20 status tiles, the emblem and the caption pictures),
 // built in by number, and decoded into 32-bit pixels.
 #pragma once

@@ -7,6 +7,7 @@
 // left). Each box takes the keys while it is open (Enter and Space press
 // the button in focus, Esc the first, Tab and the arrows move the focus,
 // H is Help) and the mouse; the loop runs on behind it, so the game does.
+#include "resources/resource_ids.h"
 #include "hosts/sdl/boxes.h"
 
 #include <SDL_ttf.h>
@@ -27,7 +28,6 @@ enum {
   WORDS_COLUMNS = 64,    // the widest a notice's lines grow, in average characters
   FIXED_COLUMNS = 80,    // and a help text's
   BUTTON_WIDTH = 75,     // the smallest button, as Windows makes one
-  APP_ICON = 10,
   NO_ANSWER = 0, ANSWER_OK = 1, ANSWER_HELP = 2,
 };
 
@@ -59,11 +59,6 @@ struct DialogButton {
 };
 static const DialogButton aboutButtons[BOX_BUTTONS] = {
     {18, 117, 50, 15, "Ok!", -1, ANSWER_OK}, {82, 117, 50, 15, "Help", 0, ANSWER_HELP}};
-// The Windows program's system menu, as this program has it: below the
-// high score, a line each.
-static const char* const hostLines[] = {"Ctrl+N: New Game", "Ctrl+A: About",
-                                        "Alt+Enter: full screen"};
-enum { HOST_LINE_COUNT = sizeof hostLines / sizeof hostLines[0] };
 
 struct BoxLine {
   int x, y;
@@ -231,9 +226,9 @@ static void LayOutAbout(Box* box) {
              (unsigned long)(uint32_t)highScore);
     CentredLine(box, y, SCORE_WIDTH, highScoreLine, baseX, baseY);
   }
-  for (const char* line : hostLines)
+  for (const char* line : shortcutLines)  // the system menu's, below the high score
     CentredLine(box, y += HOST_LINE_STEP, ABOUT_WIDTH, line, baseX, baseY);
-  int below = HOST_LINE_COUNT * HOST_LINE_STEP;  // the buttons move down by the host's lines
+  int below = SHORTCUT_LINE_COUNT * HOST_LINE_STEP;  // the buttons move down by the host's lines
   for (int i = 0; i < BOX_BUTTONS; i++) {
     const DialogButton& b = aboutButtons[i];
     box->buttons[i] = {{b.x * baseX / 4, (b.y + below) * baseY / 8, b.width * baseX / 4,

@@ -10,15 +10,12 @@
 #include "hosts/sdl/host.h"
 #include "hosts/timers/timers.h"
 #include "hosts/sdl/keys.h"
-#include "shell/commands.h"
-#include "shell/recording.h"
-#include "world/banner.h"
+#include "shell/host_kit.h"
 
-enum { FLUSH_MS = 1000, LONGEST_WAIT_MS = 50, ESC = 27, TAB = 9, RETURN = 13, BACKSPACE = 8 };
+enum { LONGEST_WAIT_MS = 50 };
 
 static int quitRequested;
 static volatile sig_atomic_t hungUp;
-static uint64_t lastFlush;
 
 static void OnHangUp(int) { hungUp = 1; }
 
@@ -51,10 +48,10 @@ static void OnKey(const SDL_KeyboardEvent& key) {
   if (virtualKey) OnKeyDown(w, (uint32_t)virtualKey);
   // The characters of keys that make no text, as Windows makes them.
   switch (key.keysym.sym) {
-    case SDLK_ESCAPE: OnChar(w, ESC); break;
-    case SDLK_TAB: OnChar(w, TAB); break;
-    case SDLK_RETURN: OnChar(w, RETURN); break;
-    case SDLK_BACKSPACE: OnChar(w, BACKSPACE); break;
+    case SDLK_ESCAPE: OnChar(w, KEY_ESCAPE); break;
+    case SDLK_TAB: OnChar(w, KEY_TAB); break;
+    case SDLK_RETURN: OnChar(w, KEY_RETURN); break;
+    case SDLK_BACKSPACE: OnChar(w, KEY_BACKSPACE); break;
     default: break;
   }
 }
@@ -99,19 +96,8 @@ static void HandleEvent(const SDL_Event& e) {
 }
 
 static void FireTimers() {
-  uint64_t now = LoopClock();
-  SetTimerClock((double)now);
-  GameWindow* w = TheGameWindow();
-  for (int id = TakeDueTimer(); id; id = TakeDueTimer()) {
-    if (PlaybackActive() && id == FRAME_TIMER)
-      PlayRecordingInWindow(w);
-    else
-      OnTimer(w, (uint32_t)id);
-  }
-  if (RecordingActive() && now - lastFlush >= FLUSH_MS) {
-    FlushRecording();
-    lastFlush = now;
-  }
+  SetTimerClock((double)LoopClock());
+  for (int id = TakeDueTimer(); id; id = TakeDueTimer()) OnTimer(TheGameWindow(), (uint32_t)id);
 }
 
 static int LoopEnds(const int* done) {

@@ -6,39 +6,24 @@
 #include <string.h>
 
 #include "hosts/files/input_file.h"
+#include "hosts/files/record_file.h"
 #include "hosts/sdl/host.h"
 #include "hosts/sdl/settings_file.h"
 #include "hosts/timers/timers.h"
-#include "shell/commands.h"
-#include "shell/help.h"
-#include "shell/recording.h"
-#include "shell/startup.h"
-#include "world/banner.h"
-#include "world/play.h"
+#include "shell/host_kit.h"
 #include "korvanix_version.h"
 
 enum { PLATFORM_CHOICE = (int32_t)0x80000000, DEFAULT_WIDTH = 640, DEFAULT_HEIGHT = 480 };
 
-static FILE* recordFile;
-static const char* recordPath;
-static int recordFailed;
 
 // ---- Start and end
 
 // A recording that cannot be written is cut short where it failed: the
 // player is told once, and the program ends with status 1.
-static int RecordFailed(int ok) {
-  if (ok || recordFailed) return ok;
-  recordFailed = 1;
-  fprintf(stderr, "korvanix: the recording %s cannot be written (%s): it is cut short\n",
-          recordPath, strerror(errno));
-  return 0;
+static void TellRecordingCut(const char* path, int error) {
+  fprintf(stderr, "korvanix: the recording %s cannot be written (%s): it is cut short\n", path,
+          strerror(error));
 }
-static int WriteRecord(const char* bytes, size_t length) {
-  return RecordFailed(fwrite(bytes, 1, length, recordFile) == length);
-}
-static int FlushRecord() { return RecordFailed(fflush(recordFile) == 0); }
-static const RecordingSink recordSink = {WriteRecord, FlushRecord};
 
 static int LoadRecording(const char* path) {
   static Recording recording;
@@ -189,11 +174,7 @@ int main(int argc, char** argv) {
   if (status != RUN_GAME) return status;
   if (play && !LoadRecording(play)) return 1;
   if (record) {
-    recordPath = record;
-    recordFile = fopen(record, "wb");
-    if (recordFile)
-      StartRecording(&recordSink);
-    else
+    if (!StartRecordingFile(record, TellRecordingCut))
       fprintf(stderr, "korvanix: the recording file %s cannot be written; playing without\n",
               record);
   }
@@ -224,8 +205,7 @@ int main(int argc, char** argv) {
     ReportPresentCost();
     status = 0;
   }
-  if (recordFile && !RecordFailed(fclose(recordFile) == 0)) status = 1;
-  if (recordFailed) status = 1;
+  if (!CloseRecordingFile()) status = 1;
   SDL_Quit();
   return status;
 }

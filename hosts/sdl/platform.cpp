@@ -10,15 +10,14 @@
 
 #include <vector>
 
-#include "display/palette.h"
-#include "display/status.h"
+#include "shell/host_kit.h"
+#include "resources/resource_ids.h"
 #include "hosts/raster/raster.h"
 #include "hosts/raster/changes.h"
 #include "hosts/sdl/gamepad.h"
 #include "hosts/sdl/host.h"
 #include "hosts/sdl/keys.h"
 #include "hosts/pictures/pictures.h"
-#include "world/play.h"
 
 // The window is shown one of two ways. By default SDL's software path: the
 // window's own surface, into which each frame converts only the part the
@@ -36,8 +35,8 @@ struct GameWindow {
   int stripHeight;         // a line of tiles for each line of the strip's layout
 };
 
-enum { TILE_PIXELS = 16, FIRST_TILE = 50, TILE_COUNT = 20, EMBLEM = 80, APP_ICON = 10,
-       BOSS_PICTURE = 20, CELLS_FROM = TILE_PIXELS + 4, MAX_RECTS = 80,
+enum { TILE_PIXELS = 16,
+       CELLS_FROM = TILE_PIXELS + 4, MAX_RECTS = 80,
        STRIP_GREY = 0xc0c0c0 };
 
 static GameWindow game;
@@ -193,9 +192,9 @@ int OpenGameWindow(const char* title, int x, int y, int width, int height, int m
     if (!game.renderer) game.renderer = SDL_CreateRenderer(game.window, -1, SDL_RENDERER_SOFTWARE);
     if (!game.renderer) return 0;
   }
-  DecodePicture(EMBLEM, &emblem);
+  DecodePicture(EMBLEM_BITMAP, &emblem);
   if (!DecodeIcon(APP_ICON, &appIcon)) appIcon = emblem;
-  DecodeIcon(BOSS_PICTURE, &bossIcon);
+  DecodeIcon(BOSS_ICON, &bossIcon);
   SetIcon(appIcon);
   ResizeGameWindow();
   return 1;
@@ -313,14 +312,14 @@ int MakeGamePalette(const Rgb chosen[16]) {
 
 int LoadTiles() {
   for (int i = 0; i < TILE_COUNT; i++)
-    if (!DecodePicture(FIRST_TILE + i, &tiles[i])) return 0;
+    if (!DecodePicture(FIRST_TILE_RESOURCE + i, &tiles[i])) return 0;
   return 1;
 }
 
 void FreeGraphics() {}
 
 static void PutTile(int cell) {
-  int index = row[cell] - FIRST_TILE;
+  int index = row[cell] - FIRST_TILE_RESOURCE;
   if (index >= 0 && index < TILE_COUNT)
     PutPicture(tiles[index], CELLS_FROM + TILE_PIXELS * laidOut.column[cell],
                TILE_PIXELS * laidOut.line[cell]);

@@ -20,15 +20,9 @@
 // main section, and for that section's header.
 enum { SAVED_LINES = WRITTEN_SETTING_COUNT + 1 };
 
-enum { MAX_LINES = 512, LINE_SIZE = 512, VALUE_BYTES = 256, HELD_LINES = MAX_LINES + SAVED_LINES,
+enum { MAX_LINES = 512, LINE_SIZE = 512, HELD_LINES = MAX_LINES + SAVED_LINES,
        MAX_FILE_BYTES = HELD_LINES * LINE_SIZE };
 
-struct SettingsKey {
-  const char* section;  // "Korvanix", "Keys" or "Palette"
-};
-
-static SettingsKey keys[SETTINGS_KEY_COUNT] = {
-    {settingsSectionNames[0]}, {settingsSectionNames[1]}, {settingsSectionNames[2]}};
 static char lines[HELD_LINES][LINE_SIZE];
 static int lineCount;
 static char filePath[PATH_MAX];
@@ -107,7 +101,7 @@ static int SectionEnd(const char* section) {
 // The lines the values the game writes back would add: one for each value
 // missing, and the main section's header when there is no main section.
 static int SavedLinesMissing() {
-  const char* main = keys[0].section;
+  const char* main = settingsSectionNames[0];
   const char* value;
   int missing = 0;
   for (const char* name : writtenSettings) missing += FindLine(main, name, &value) < 0;
@@ -204,14 +198,11 @@ void LoadSettingsFile(const char* path) {
   fclose(f);
 }
 
-SettingsKey* OpenSettingsKey(const char* subkey) {
-  int i = SettingsKeyIndex(subkey);
-  return i < 0 ? nullptr : &keys[i];
-}
+int OpenStoreKey(int key) { return key >= 0 && key < SETTINGS_KEY_COUNT; }
 
 static void Save();
 
-void CloseSettingsKey(SettingsKey*) {
+void CloseStoreKey(int) {
   if (dirty) Save();
 }
 
@@ -229,39 +220,26 @@ static int HexValue(const char* text, size_t length, uint32_t* number) {
 }
 
 // The stored bytes of a value as the registry keeps them: a text with its
-// terminator, a number as its four bytes.
-static int StoredBytes(SettingsKey* key, const char* name, uint8_t* bytes, uint32_t* length) {
+// terminator, a number ("dword:hhhhhhhh") as its four bytes.
+int LoadSettingBytes(int key, const char* name, uint8_t* bytes, uint32_t room, uint32_t* length) {
   const char* value = nullptr;
-  if (!key || FindLine(key->section, name, &value) < 0) return 0;
+  if (!OpenStoreKey(key) || FindLine(settingsSectionNames[key], name, &value) < 0) return 0;
   size_t n = strlen(value);
   while (n && value[n - 1] == '\r') n--;  // the line break's
   uint32_t number;
   if (HexValue(value, n, &number)) {
-    memcpy(bytes, &number, 4);
+    memcpy(bytes, &number, room < 4 ? room : 4);
     *length = 4;
     return 1;
   }
-  // Far too long for any read when cut to the bytes held here.
-  memcpy(bytes, value, n < (size_t)VALUE_BYTES ? n : (size_t)VALUE_BYTES);
-  if (n < (size_t)VALUE_BYTES) bytes[n] = 0;
+  memcpy(bytes, value, n < room ? n : room);
+  if (n < room) bytes[n] = 0;
   *length = (uint32_t)n + 1;
   return 1;
 }
 
-int ReadSettingText(SettingsKey* key, const char* name, char* buffer) {
-  uint8_t bytes[VALUE_BYTES];
-  uint32_t length;
-  return StoredBytes(key, name, bytes, &length) && ReadStoredText(bytes, length, buffer);
-}
-
-int ReadSettingNumber(SettingsKey* key, const char* name, uint32_t* value) {
-  uint8_t bytes[VALUE_BYTES];
-  uint32_t length;
-  return StoredBytes(key, name, bytes, &length) && ReadStoredNumber(bytes, length, value);
-}
-
-static int IsSavedValue(SettingsKey* key, const char* name) {
-  if (key != &keys[0]) return 0;
+static int IsSavedValue(int key, const char* name) {
+  if (key != 0) return 0;
   for (const char* saved : writtenSettings)
     if (strcmp(saved, name) == 0) return 1;
   return 0;
@@ -269,7 +247,7 @@ static int IsSavedValue(SettingsKey* key, const char* name) {
 
 // Whether adding lines for a value leaves the room of the values the game
 // writes back, which a file read whole always has for them.
-static int HasRoom(SettingsKey* key, const char* name, int adding) {
+static int HasRoom(int key, const char* name, int adding) {
   if (IsSavedValue(key, name)) return lineCount + adding <= HELD_LINES;
   return lineCount + adding + SavedLinesMissing() <= HELD_LINES;
 }
@@ -285,10 +263,11 @@ static void InsertLine(int at, const char* line) {
 // A new value the game does not write back gets only the room left besides
 // those: when there is none it is not stored, with one warning, and the
 // file is saved with everything else.
-static void Store(SettingsKey* key, const char* name, const char* value) {
-  if (!key) return;
+static void Store(int key, const char* name, const char* value) {
+  if (!OpenStoreKey(key)) return;
+  const char* section = settingsSectionNames[key];
   const char* old = nullptr;
-  int at = FindLine(key->section, name, &old);
+  int at = FindLine(section, name, &old);
   // A line that ends in "\r\n" keeps it.
   int cr = at >= 0 && lines[at][0] && lines[at][strlen(lines[at]) - 1] == '\r';
   char line[LINE_SIZE];
@@ -299,7 +278,7 @@ static void Store(SettingsKey* key, const char* name, const char* value) {
     dirty = 1;
     return;
   }
-  int last = SectionEnd(key->section);
+  int last = SectionEnd(section);
   if (!HasRoom(key, name, last < 0 ? 2 : 1)) {
     if (!unreadable && !warnedFull) Warn("has no room for more lines; a new value is not stored");
     warnedFull = 1;
@@ -307,24 +286,27 @@ static void Store(SettingsKey* key, const char* name, const char* value) {
   }
   if (last < 0) {
     char header[LINE_SIZE];
-    snprintf(header, sizeof header, "[%s]", key->section);
-    last = strcmp(key->section, keys[0].section) == 0 ? 0 : lineCount;
+    snprintf(header, sizeof header, "[%s]", section);
+    last = key == 0 ? 0 : lineCount;
     InsertLine(last, header);
   }
   InsertLine(last + 1, line);
   dirty = 1;
 }
 
-void WriteSettingText(SettingsKey* key, const char* name, const char* text) {
-  // A line holds no line break; a value with one is cut there.
+// A text as itself (a line holds no line break: a value with one is cut
+// there), a number as "dword:hhhhhhhh".
+void StoreSettingBytes(int key, const char* name, const uint8_t* bytes, uint32_t length,
+                       int kind) {
   char value[LINE_SIZE];
-  snprintf(value, sizeof value, "%.*s", (int)strcspn(text, "\r\n"), text);
-  Store(key, name, value);
-}
-
-void WriteSettingNumber(SettingsKey* key, const char* name, uint32_t number) {
-  char value[16];
-  snprintf(value, sizeof value, "dword:%08x", number);
+  if (kind == STORED_NUMBER) {
+    uint32_t number = 0;
+    memcpy(&number, bytes, length < 4 ? length : 4);
+    snprintf(value, sizeof value, "dword:%08x", number);
+  } else {
+    const char* text = (const char*)bytes;
+    snprintf(value, sizeof value, "%.*s", (int)strcspn(text, "\r\n"), text);
+  }
   Store(key, name, value);
 }
 

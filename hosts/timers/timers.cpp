@@ -26,9 +26,11 @@ void StopTimer(GameWindow*, int id) {
   if (id >= 0 && id < TIMER_SLOTS) timers[id].running = 0;
 }
 
-int TakeDueTimer() {
+int TakeDueTimer() { return TakeDueTimerFrom(1); }
+
+int TakeDueTimerFrom(int firstId) {
   int best = 0;
-  for (int id = 1; id < TIMER_SLOTS; id++)
+  for (int id = firstId < 1 ? 1 : firstId; id < TIMER_SLOTS; id++)
     if (timers[id].running && timers[id].due <= clockNow &&
         (!best || timers[id].due < timers[best].due))
       best = id;
@@ -47,4 +49,11 @@ double TimeToNextTimer() {
       if (left < wait) wait = left < 0 ? 0 : left;
     }
   return wait;
+}
+
+int TimerRunning(int id) { return id > 0 && id < TIMER_SLOTS && timers[id].running; }
+double TimerDue(int id) { return TimerRunning(id) ? timers[id].due : 0; }
+
+void StopAllTimers() {
+  for (Timer& t : timers) t.running = 0;
 }

@@ -114,7 +114,7 @@ var KorvanixControls = {
       held |= this.padHolds(pad, this.bits);
       start = start || this.padButton(pad, korvanixPadMap.start);
     }
-    if (start && !this.padStart) this.game._korvanix_command(200, now);
+    if (start && !this.padStart) this.game._korvanix_command(this.game._korvanix_new_game_id(), now);
     this.padStart = start;
     if (held !== this.padHeld) {
       this.padHeld = held;

@@ -7,13 +7,7 @@
 
 #include "hosts/timers/timers.h"
 #include "hosts/web/web.h"
-#include "shell/commands.h"
-#include "shell/help.h"
-#include "shell/recording.h"
-#include "shell/settings.h"
-#include "shell/startup.h"
-#include "world/banner.h"
-#include "world/play.h"
+#include "shell/host_kit.h"
 
 // The recording goes to the page a piece at a time, at most once a second
 // or every 20 frames, and stops short of the limit a replay takes.
@@ -82,12 +76,7 @@ EMSCRIPTEN_KEEPALIVE void korvanix_resize(int width, int height) {
 // The timers due at now; returns the milliseconds to the next one.
 EMSCRIPTEN_KEEPALIVE double korvanix_run(double now) {
   SetTimerClock(now);
-  for (int id = TakeDueTimer(); id; id = TakeDueTimer()) {
-    if (PlaybackActive() && id == FRAME_TIMER)
-      PlayRecordingInWindow(mainWindow);
-    else
-      OnTimer(mainWindow, (uint32_t)id);
-  }
+  for (int id = TakeDueTimer(); id; id = TakeDueTimer()) OnTimer(mainWindow, (uint32_t)id);
   PresentWeb();
   return TimeToNextTimer();
 }
@@ -110,6 +99,10 @@ EMSCRIPTEN_KEEPALIVE void korvanix_command(int id, double now) {
   OnSystemCommand(mainWindow, (uint32_t)id);
   PresentWeb();
 }
+
+// The system menu's commands by their ids, for the page's keys and menu.
+EMSCRIPTEN_KEEPALIVE int korvanix_new_game_id() { return CMD_NEW_GAME; }
+EMSCRIPTEN_KEEPALIVE int korvanix_about_id() { return CMD_ABOUT; }
 
 EMSCRIPTEN_KEEPALIVE void korvanix_open(double now) {
   SetTimerClock(now);

@@ -445,7 +445,8 @@ var korvanixKeyChars = {Escape: 27, Tab: 9, Enter: 13, Backspace: 8};
     var ctrl = e.ctrlKey || e.metaKey, alt = e.altKey;
     if (ctrl && !alt && (e.code === "KeyN" || e.code === "KeyA")) {
       e.preventDefault();
-      if (!e.repeat) game._korvanix_command(e.code === "KeyN" ? 200 : 201, now);
+      var id = e.code === "KeyN" ? game._korvanix_new_game_id() : game._korvanix_about_id();
+      if (!e.repeat) game._korvanix_command(id, now);
       return;
     }
     if (alt && e.code === "Enter") {
@@ -489,10 +490,10 @@ var korvanixKeyChars = {Escape: 27, Tab: 9, Enter: 13, Backspace: 8};
     if (!menu.contains(e.target)) list.hidden = true;
   });
   document.getElementById("new-game").addEventListener("click", function () {
-    if (K.game) K.game._korvanix_command(200, K.now());
+    if (K.game) K.game._korvanix_command(K.game._korvanix_new_game_id(), K.now());
   });
   document.getElementById("about").addEventListener("click", function () {
-    if (K.game) K.game._korvanix_command(201, K.now());
+    if (K.game) K.game._korvanix_command(K.game._korvanix_about_id(), K.now());
   });
   document.getElementById("download").addEventListener("click", function () { K.download(); });
   var chooser = document.getElementById("watch-file");

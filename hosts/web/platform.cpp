@@ -8,26 +8,24 @@
 // behind them; the settings in the page's local storage. The JavaScript
 // side is page.js.
 #include <emscripten.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <vector>
 
-#include "display/palette.h"
-#include "display/setting_text.h"
-#include "display/status.h"
+#include "shell/host_kit.h"
+#include "resources/resource_ids.h"
 #include "hosts/pictures/pictures.h"
 #include "hosts/raster/changes.h"
 #include "hosts/raster/raster.h"
 #include "hosts/web/held_controls.h"
 #include "hosts/web/web.h"
-#include "shell/help.h"
 
 struct GameWindow {
   int boss, tabHidden, focused;
 };
 
-enum { TILE_PIXELS = 16, FIRST_TILE = 50, TILE_COUNT = 20, EMBLEM = 80, APP_ICON = 10,
-       BOSS_ICON = 20, MAX_RECTS = 64, VALUE_BYTES = 256 };
+enum { TILE_PIXELS = 16, MAX_RECTS = 64 };
 
 static GameWindow window = {0, 0, 1};
 static uint32_t palette[PALETTE_SIZE];  // RGBA as the canvas takes it, in memory order
@@ -167,11 +165,11 @@ static int GivePicture(int kind, int index, Picture* p, int icon) {
 int LoadTiles() {
   static Picture picture;
   for (int i = 0; i < TILE_COUNT; i++)
-    if (!DecodePicture(FIRST_TILE + i, &picture) || !GivePicture(PICTURE_TILE, i, &picture, 0))
+    if (!DecodePicture(FIRST_TILE_RESOURCE + i, &picture) || !GivePicture(PICTURE_TILE, i, &picture, 0))
       return 0;
   // The strip's emblem and the tab's icons are the page's own: without them
   // it plays all the same.
-  if (DecodePicture(EMBLEM, &picture)) GivePicture(PICTURE_EMBLEM, 0, &picture, 0);
+  if (DecodePicture(EMBLEM_BITMAP, &picture)) GivePicture(PICTURE_EMBLEM, 0, &picture, 0);
   if (DecodeIcon(APP_ICON, &picture)) GivePicture(PICTURE_ICON, 0, &picture, 1);
   if (DecodeIcon(BOSS_ICON, &picture)) GivePicture(PICTURE_BOSS_ICON, 0, &picture, 1);
   return 1;
@@ -204,7 +202,7 @@ int LayOutWebStrip(int lineCells) {
 }
 
 static void PutTile(int cell, int code) {
-  int index = code - FIRST_TILE;
+  int index = code - FIRST_TILE_RESOURCE;
   if (index >= 0 && index < TILE_COUNT) JsTile(strip.line[cell], strip.column[cell], index);
 }
 
@@ -255,47 +253,29 @@ void CloseGameWindow(GameWindow*) { JsClose(); }
 void ShowNotice(GameWindow*, const char* title, const char* text) { JsNotice(title, text, 0); }
 
 void ShowAbout(GameWindow*) {
-  static char text[600];
-  FormatAboutText(text, sizeof text, "Ctrl+N: New Game   Ctrl+A: About   Alt+Enter: full screen");
+  static char text[600], keys[80];
+  snprintf(keys, sizeof keys, "%s   %s   %s", shortcutLines[0], shortcutLines[1], shortcutLines[2]);
+  FormatAboutText(text, sizeof text, keys);
   JsNotice("About", text, 1);
 }
 
 // ---- Settings: the page keeps them (page.js); reads take the stored
 // bytes as the registry keeps them.
 
-struct SettingsKey {
-  const char* section;
-};
-static SettingsKey sections[SETTINGS_KEY_COUNT] = {
-    {settingsSectionNames[0]}, {settingsSectionNames[1]}, {settingsSectionNames[2]}};
+int OpenStoreKey(int key) { return key >= 0 && key < SETTINGS_KEY_COUNT; }
+void CloseStoreKey(int) {}
 
-SettingsKey* OpenSettingsKey(const char* subkey) {
-  int i = SettingsKeyIndex(subkey);
-  return i < 0 ? nullptr : &sections[i];
+int LoadSettingBytes(int key, const char* name, uint8_t* bytes, uint32_t room, uint32_t* length) {
+  return OpenStoreKey(key) &&
+         JsReadSetting(settingsSectionNames[key], name, bytes, (int)room, length);
 }
 
-void CloseSettingsKey(SettingsKey*) {}
-
-static int StoredBytes(SettingsKey* key, const char* name, uint8_t* bytes, uint32_t* length) {
-  return key && JsReadSetting(key->section, name, bytes, VALUE_BYTES, length);
-}
-
-int ReadSettingText(SettingsKey* key, const char* name, char* buffer) {
-  uint8_t bytes[VALUE_BYTES];
-  uint32_t length;
-  return StoredBytes(key, name, bytes, &length) && ReadStoredText(bytes, length, buffer);
-}
-
-int ReadSettingNumber(SettingsKey* key, const char* name, uint32_t* value) {
-  uint8_t bytes[VALUE_BYTES];
-  uint32_t length;
-  return StoredBytes(key, name, bytes, &length) && ReadStoredNumber(bytes, length, value);
-}
-
-void WriteSettingText(SettingsKey* key, const char* name, const char* text) {
-  if (key) JsStore(key->section, name, text, 0, 0);
-}
-
-void WriteSettingNumber(SettingsKey* key, const char* name, uint32_t value) {
-  if (key) JsStore(key->section, name, "", 1, value);
+// A text as itself, a number as the number (its four bytes).
+void StoreSettingBytes(int key, const char* name, const uint8_t* bytes, uint32_t length,
+                       int kind) {
+  if (!OpenStoreKey(key)) return;
+  uint32_t number = 0;
+  if (kind == STORED_NUMBER) memcpy(&number, bytes, length < 4 ? length : 4);
+  JsStore(settingsSectionNames[key], name, kind == STORED_TEXT ? (const char*)bytes : "",
+          kind == STORED_NUMBER, number);
 }

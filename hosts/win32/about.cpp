@@ -5,10 +5,11 @@
 #include "hosts/win32/about.h"
 
 #include "hosts/win32/graphics.h"
+#include "resources/resource_ids.h"
 #include "shell/help.h"
 #include "world/play.h"
 
-enum { ABOUT_DIALOG = 500, HELP_BUTTON = 501, HIGH_SCORE_LINE = 502, HIGH_SCORE_LINE_SIZE = 40 };
+enum { HELP_BUTTON = 501, HIGH_SCORE_LINE = 502, HIGH_SCORE_LINE_SIZE = 40 };
 
 void ShowHelp(HWND owner) {
   for (const HelpText& help : helpTexts)

@@ -7,7 +7,7 @@
 
 #include "hosts/win32/graphics.h"
 #include "display/platform.h"
-#include "display/status.h"
+#include "shell/status.h"
 
 RECT statusRect;
 

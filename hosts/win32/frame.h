@@ -5,9 +5,10 @@
 
 #include <windows.h>
 
+#include "resources/resource_ids.h"
+
 // Frame pictures: the emblem at the left of the caption bar, and the three
 // caption buttons at the right, with restore or maximise in the middle.
-enum { EMBLEM_BITMAP = 80, BUTTONS_MAXIMIZED_BITMAP = 90, BUTTONS_NORMAL_BITMAP = 91 };
 
 // The part of the caption bar that receives the status tiles, in window
 // coordinates; empty until the first frame paint.

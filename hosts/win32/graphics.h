@@ -7,8 +7,8 @@
 #include <windows.h>
 
 #include "display/palette.h"
+#include "resources/resource_ids.h"
 
-enum { TILE_COUNT = 20, FIRST_TILE_RESOURCE = 50, BOSS_ICON = 20 };
 
 extern HPALETTE gamePalette;         // none until MakeGamePalette succeeds
 extern HPEN gamePens[PALETTE_SIZE];  // gamePens[i] draws in PALETTEINDEX(i)

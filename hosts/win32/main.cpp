@@ -9,11 +9,7 @@
 #include "hosts/win32/frame.h"
 #include "hosts/win32/graphics.h"
 #include "hosts/win32/recording_file.h"
-#include "shell/commands.h"
-#include "shell/recording.h"
-#include "shell/startup.h"
-#include "world/banner.h"
-#include "world/play.h"
+#include "shell/host_kit.h"
 
 HINSTANCE appInstance;
 
@@ -78,7 +74,6 @@ static HWND CreateMainWindow() {
   ShowWindow(window, placement.maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
   UpdateWindow(window);
   AddSystemMenuItems(window, CMD_NEW_GAME, CMD_ABOUT);
-  if (RecordingActive()) SetTimer(window, RECORD_FLUSH_TIMER, RECORD_FLUSH_MS, nullptr);
   ShowFirstRunNotice(mainWindow);
   return window;
 }
@@ -130,7 +125,6 @@ static ClosingWindow ClosingState(HWND window) {
 
 static LRESULT OnDestroy(HWND window) {
   ClosingWindow closing = ClosingState(window);
-  KillTimer(window, RECORD_FLUSH_TIMER);
   ShutDown(AsGameWindow(window), &closing);
   PostQuitMessage(EndRecordingFile() ? 0 : 1);
   return 0;
@@ -184,14 +178,8 @@ static LRESULT OnSystemCommandMessage(HWND window, WPARAM wParam, LPARAM lParam)
   return DefWindowProcA(window, WM_SYSCOMMAND, wParam, lParam);
 }
 
-// While a recording plays, its frames come at the ticks of frame timer 1.
 static LRESULT OnTimerMessage(HWND window, WPARAM wParam) {
-  if (wParam == RECORD_FLUSH_TIMER)
-    FlushRecording();
-  else if (PlaybackActive() && wParam == FRAME_TIMER)
-    PlayRecordingInWindow(AsGameWindow(window));
-  else
-    OnTimer(AsGameWindow(window), (uint32_t)wParam);
+  OnTimer(AsGameWindow(window), (uint32_t)wParam);
   return 0;
 }
 

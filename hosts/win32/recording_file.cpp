@@ -8,13 +8,13 @@
 #include <string.h>
 
 #include "hosts/files/input_file.h"
+#include "hosts/files/record_file.h"
 #include "shell/recording.h"
 #include "world/play.h"
 
 enum { PATH_SIZE = MAX_PATH * 2, NOTICE_SIZE = PATH_SIZE + 200 };
 
 static char path[PATH_SIZE];
-static FILE* recordFile;
 
 // The next word of the command line, a quoted one with its blanks.
 static const char* NextWord(const char* p, char* word, size_t size) {
@@ -49,36 +49,18 @@ int ReadCommandLine(const char* commandLine) {
   return RUN_PLAIN;
 }
 
-// A write that fails cuts the recording short there; the player is told
-// when the game closes.
-static int recordFailed;
-static int Written(int ok) {
-  if (!ok) recordFailed = 1;
-  return ok;
-}
-static int WriteFileBytes(const char* bytes, size_t length) {
-  return Written(fwrite(bytes, 1, length, recordFile) == length);
-}
-static int FlushFile() { return Written(fflush(recordFile) == 0); }
-static const RecordingSink fileSink = {WriteFileBytes, FlushFile};
-
 void BeginRecordingFile() {
-  recordFile = fopen(path, "wb");
-  if (recordFile) {
-    StartRecording(&fileSink);
-    return;
-  }
+  if (StartRecordingFile(path, nullptr)) return;
   char text[NOTICE_SIZE];
   snprintf(text, sizeof text,
            "The recording file %s cannot be written. The game plays without recording.", path);
   Notice(text);
 }
 
+// A write that failed cut the recording short there: the player is told
+// as the game closes.
 int EndRecordingFile() {
-  if (!recordFile) return 1;
-  Written(fclose(recordFile) == 0);
-  recordFile = nullptr;
-  if (!recordFailed) return 1;
+  if (CloseRecordingFile()) return 1;
   char text[NOTICE_SIZE];
   snprintf(text, sizeof text,
            "The recording %s could not be written whole: it is cut short where writing failed.",

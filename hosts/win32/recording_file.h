@@ -18,9 +18,6 @@ void BeginRecordingFile();
 // why) when it cannot be read or is not a well-formed recording.
 int LoadRecordingFile();
 
-// Closes the file once the core has completed the recording, and pushes
-// out what was recorded at least once a second meanwhile (timer id
-// RECORD_FLUSH_TIMER, which the game itself never uses). 0, after a notice,
-// when a write failed and the recording is cut short.
-enum { RECORD_FLUSH_TIMER = 100, RECORD_FLUSH_MS = 1000 };
+// Closes the file once the core has completed the recording. 0, after a
+// notice, when a write failed and the recording is cut short.
 int EndRecordingFile();

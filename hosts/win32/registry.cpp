@@ -13,58 +13,46 @@
 
 static const char settingsPath[] = "SOFTWARE\\Games\\Korvanix\\";
 
-static HKEY Hkey(SettingsKey* key) { return reinterpret_cast<HKEY>(key); }
+// Each key's handle while it is open, and how many opens it has.
+static HKEY handles[SETTINGS_KEY_COUNT];
+static int opens[SETTINGS_KEY_COUNT];
 
-SettingsKey* OpenSettingsKey(const char* subkey) {
+int OpenStoreKey(int key) {
+  if (key < 0 || key >= SETTINGS_KEY_COUNT) return 0;
+  if (opens[key]) return ++opens[key];
   char path[128];
-  if (subkey[0])
-    snprintf(path, sizeof path, "%s%s\\", settingsPath, subkey);
+  if (settingsSubkeys[key][0])
+    snprintf(path, sizeof path, "%s%s\\", settingsPath, settingsSubkeys[key]);
   else
     snprintf(path, sizeof path, "%s", settingsPath);
-  HKEY handle = nullptr;
   DWORD disposition = 0;
   LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, path, 0, appName, REG_OPTION_NON_VOLATILE,
-                                KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &handle, &disposition);
-  if (result != ERROR_SUCCESS) return nullptr;
-  return reinterpret_cast<SettingsKey*>(handle);
-}
-
-void CloseSettingsKey(SettingsKey* key) {
-  if (key) RegCloseKey(Hkey(key));
-}
-
-int ReadSettingText(SettingsKey* key, const char* name, char* buffer) {
-  if (!key) return 0;
-  DWORD type = 0;
-  DWORD length = SETTING_TEXT_SIZE;
-  LONG result = RegQueryValueExA(Hkey(key), name, nullptr, &type,
-                                 reinterpret_cast<BYTE*>(buffer), &length);
+                                KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &handles[key],
+                                &disposition);
   if (result != ERROR_SUCCESS) return 0;
-  return TerminateSettingText(buffer, length);
+  return opens[key] = 1;
 }
 
-int ReadSettingNumber(SettingsKey* key, const char* name, uint32_t* value) {
-  if (!key) return 0;
-  // Read into a copy so that a failed read leaves the caller's value alone;
-  // a shorter value replaces only its own bytes.
-  uint32_t number = *value;
-  DWORD type = 0;
-  DWORD length = sizeof number;
-  LONG result = RegQueryValueExA(Hkey(key), name, nullptr, &type,
-                                 reinterpret_cast<BYTE*>(&number), &length);
-  if (result != ERROR_SUCCESS) return 0;
-  *value = number;
+void CloseStoreKey(int key) {
+  if (key < 0 || key >= SETTINGS_KEY_COUNT || !opens[key] || --opens[key]) return;
+  RegCloseKey(handles[key]);
+  handles[key] = nullptr;
+}
+
+// The raw bytes whatever the stored type; a value longer than the room
+// tells its length (ERROR_MORE_DATA), which is too long for the reader.
+int LoadSettingBytes(int key, const char* name, uint8_t* bytes, uint32_t room, uint32_t* length) {
+  if (key < 0 || key >= SETTINGS_KEY_COUNT || !opens[key]) return 0;
+  DWORD type = 0, size = room;
+  LONG result = RegQueryValueExA(handles[key], name, nullptr, &type, bytes, &size);
+  if (result != ERROR_SUCCESS && result != ERROR_MORE_DATA) return 0;
+  *length = result == ERROR_MORE_DATA && size <= room ? room + 1 : size;
   return 1;
 }
 
-void WriteSettingText(SettingsKey* key, const char* name, const char* text) {
-  if (!key) return;
-  RegSetValueExA(Hkey(key), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
-                 (DWORD)strlen(text) + 1);
-}
-
-void WriteSettingNumber(SettingsKey* key, const char* name, uint32_t value) {
-  if (!key) return;
-  RegSetValueExA(Hkey(key), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                 sizeof value);
+void StoreSettingBytes(int key, const char* name, const uint8_t* bytes, uint32_t length,
+                       int kind) {
+  if (key < 0 || key >= SETTINGS_KEY_COUNT || !opens[key]) return;
+  RegSetValueExA(handles[key], name, 0, kind == STORED_NUMBER ? REG_DWORD : REG_SZ, bytes,
+                 length);
 }

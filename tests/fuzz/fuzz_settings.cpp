@@ -16,6 +16,7 @@
 #include "player/ship.h"
 #include "shell/recording.h"
 #include "shell/settings.h"
+#include "shell/settings_store.h"
 #include "tests/fuzz/fuzz_check.h"
 
 // The text read: the value's bytes up to its first zero byte, terminated; a

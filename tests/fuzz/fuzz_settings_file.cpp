@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "display/platform.h"
+#include "display/setting_text.h"
 #include "hosts/sdl/settings_file.h"
 #include "tests/fuzz/fuzz_check.h"
 

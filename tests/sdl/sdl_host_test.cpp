@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "display/platform.h"
+#include "display/setting_text.h"
 #include "hosts/raster/raster.h"
 #include "hosts/raster/changes.h"
 #include "hosts/sdl/boxes.h"

@@ -3,7 +3,7 @@
 
 #include "hosts/headless/headless.h"
 #include "player/shots.h"
-#include "world/banner.h"
+#include "effects/banner.h"
 #include "world/object.h"
 
 // Walks one list both ways, marking its records; empty text when sound.

@@ -1,5 +1,6 @@
 // The settings store on Wine's real registry: values are stored with the
-// registry calls in a scratch subkey, then read back through the game's
+// registry calls under scratch names in the "Palette" subkey (names the
+// game never reads, taken away again), then read back through the game's
 // store, which must mirror the headless store's rules byte for byte:
 // values of every type and size read as their raw bytes, a text only when
 // it fits the 32-byte buffer with its end, a number only in four bytes or
@@ -10,15 +11,26 @@
 #include <string.h>
 
 #include "display/platform.h"
+#include "display/setting_text.h"
 #include "tests/wine/check.h"
 
-static const char scratchPath[] = "SOFTWARE\\Games\\Korvanix\\WineTest\\";
+static const char scratchPath[] = "SOFTWARE\\Games\\Korvanix\\Palette\\";
+static const char* const scratchNames[] = {"Fits", "Long", "Full", "Short", "Empty", "Number",
+                                           "Big", "Case", "Two", "Wide", "Score", "Text"};
 
 static void Store(const char* name, DWORD type, const void* bytes, DWORD length) {
   HKEY key = nullptr;
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, scratchPath, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
     return;
   RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(bytes), length);
+  RegCloseKey(key);
+}
+
+static void RemoveScratchValues() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, scratchPath, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+    return;
+  for (const char* name : scratchNames) RegDeleteValueA(key, name);
   RegCloseKey(key);
 }
 
@@ -160,15 +172,16 @@ static void CheckNumbers(SettingsKey* key) {
 }
 
 int main() {
-  SettingsKey* key = OpenSettingsKey("WineTest");
+  SettingsKey* key = OpenSettingsKey("Palette");
   CHECK(key != nullptr, "the subkey opens, created when missing");
+  CHECK(OpenSettingsKey("WineTest") == nullptr, "a subkey the game does not have does not open");
   if (!key) return FinishChecks();
   CheckTexts(key);
   CheckTextCases(key);
   CheckNumbers(key);
   CheckNumberCases(key);
   CloseSettingsKey(key);
-  RegDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Games\\Korvanix\\WineTest");
+  RemoveScratchValues();
   SettingsKey* main = OpenSettingsKey("");
   CHECK(main != nullptr, "the main key opens");
   CloseSettingsKey(main);

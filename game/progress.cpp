@@ -1,14 +1,14 @@
 // The progress of play: a restart by command, the resumption of play when a
 // banner ends, and the asteroids of a new level.
-#include "world/progress.h"
+#include "game/progress.h"
 
 #include "display/palette.h"
 #include "effects/debris.h"
 #include "effects/letters.h"
 #include "opponents/asteroids.h"
 #include "player/ship.h"
-#include "world/banner.h"
-#include "world/frame.h"
+#include "effects/banner.h"
+#include "game/frame.h"
 #include "world/play.h"
 
 void ClearAndRestart(GameWindow* window, int kind) {

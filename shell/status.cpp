@@ -2,7 +2,7 @@
 // tile codes built from the game's counters (again only when one changed),
 // and the cache that decides which tiles the platform copies into the
 // caption bar.
-#include "display/status.h"
+#include "shell/status.h"
 
 #include <string.h>
 

@@ -1,5 +1,5 @@
 // The frame driver.
-#include "world/frame.h"
+#include "game/frame.h"
 
 #include "effects/debris.h"
 #include "effects/letters.h"

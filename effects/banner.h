@@ -3,12 +3,12 @@
 #pragma once
 
 #include "world/object.h"
+#include "world/play.h"
 
 enum BannerKind { GameOver = 0, GetReady = 1, LevelDone = 2, LevelChosen = 3, SizeChanged = 4 };
 
-// Timer ids: 1 drives the frames, 2 and 3 end banners.
-enum { FRAME_TIMER = 1, BANNER_TIMER = 2, SHORT_BANNER_TIMER = 3,
-       BANNER_PERIOD = 4000, SHORT_BANNER_PERIOD = 2500 };
+// The banner timers' periods (their ids are in world/play.h).
+enum { BANNER_PERIOD = 4000, SHORT_BANNER_PERIOD = 2500 };
 
 extern int32_t bannerActive;  // 1 while a banner timer is pending
 extern int32_t enemyCount;    // live asteroids, chasers, splitters, gunships

@@ -1,7 +1,7 @@
 // Banners across the field at the turning points of play, the count of live
 // opponents, and the two sweeps over a whole list: the smartbomb's flash
 // and the destruction of every opponent on a list.
-#include "world/banner.h"
+#include "effects/banner.h"
 
 #include <stdio.h>
 
