@@ -58,7 +58,19 @@ fits() {  # TITLE: the box and its frame lie within the screen
   [ $((X - left)) -ge 0 ] && [ $((Y - top)) -ge 0 ] &&
     [ $((X + WIDTH + right)) -le "${screen%x*}" ] && [ $((Y + HEIGHT + bottom)) -le "${screen#*x}" ]
 }
-key() { xdotool windowfocus --sync "$found" 2>/dev/null; xdotool key "$@"; }
+# Keys go to a box once it has the focus: a key sent while the window
+# manager is still giving it the focus would be lost.
+focused() {  # WINDOW: has the input focus within 5 s
+  for _ in $(seq 50); do
+    xdotool windowfocus --sync "$1" 2>/dev/null
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+key() { focused "$found"; xdotool key "$@"; }
+game_key() { xdotool windowactivate --sync "$(window_of Korvanix)" 2>/dev/null
+             focused "$(window_of Korvanix)"; xdotool key "$@"; }
 digest() { python3 "$here/check_screen.py" digest "$gx" "$gy" "$gw" "$gh"; }
 moves() { local a; a=$(digest); sleep 0.5; [ "$a" != "$(digest)" ]; }
 # Whether the box shows the game's icon: its yellow and red in the top
@@ -95,8 +107,7 @@ for screen in 800x600 1280x900; do
   check "  which marks it read" grep -q '^LicenseRead=dword:00000001$' \
     "$XDG_CONFIG_HOME/korvanix/settings.ini"
 
-  xdotool windowactivate --sync "$(window_of Korvanix)" 2>/dev/null
-  xdotool key ctrl+a
+  game_key ctrl+a
   check "the About box fits the screen" fits About
   check "  its lines are centred" python3 "$here/check_screen.py" centred "$X" "$Y" "$WIDTH" "$HEIGHT"
   check "  with the game's icon" icon_shown
@@ -104,8 +115,7 @@ for screen in 800x600 1280x900; do
   key Escape
   check "  Esc answers it" gone About
 
-  xdotool windowactivate --sync "$(window_of Korvanix)" 2>/dev/null
-  xdotool key ctrl+a
+  game_key ctrl+a
   wait_window About
   key h
   check "H shows the first help text, which fits the screen" fits "Korvanix help"
