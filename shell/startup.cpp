@@ -19,10 +19,19 @@ static const char licenseText[] =
     "\r\n"
     "This notice is shown only once.";
 
+static int seedChosen;
+static uint32_t chosenSeed;
+
+void ChooseSeed(uint32_t seed) {
+  seedChosen = 1;
+  chosenSeed = seed;
+}
+
 int InitGame() {
   if (!LoadPalette()) return 0;
   if (!LoadTiles()) return 0;
-  randomSeed = PlaybackActive() ? PlaybackSeed() : MillisecondTicks();
+  randomSeed = PlaybackActive() ? PlaybackSeed() : seedChosen ? chosenSeed : MillisecondTicks();
+  seedChosen = 0;  // the next start-up's own again
   BuildTrigTables();
   LoadSettings();
   ResetObjectPool();

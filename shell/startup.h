@@ -14,6 +14,11 @@
 // success; the program ends without a window otherwise.
 int InitGame();
 
+// Before InitGame: the first game starts from this seed instead of the tick
+// count (a daily game, a game to compare), as a recording's does; for that
+// start-up only. A recording that plays keeps its own.
+void ChooseSeed(uint32_t seed);
+
 // Before the window is made: reads the high score and the stored placement,
 // checked against the host's desktop (a side left to the host is
 // platformChoice). The start-up is then complete: a recording being made

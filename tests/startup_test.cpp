@@ -13,10 +13,12 @@
 #include "display/setting_text.h"
 #include "shell/commands.h"
 #include "shell/game_state.h"
+#include "shell/recording.h"
 #include "shell/startup.h"
 #include "tests/support/game_state.h"
 #include "tests/support/random_script.h"
 #include "effects/banner.h"
+#include "world/object.h"
 #include "world/play.h"
 #include "game/progress.h"
 
@@ -63,6 +65,27 @@ static std::vector<std::string> Paragraphs(const std::string& text) {
 // LICENSE.txt, which every release carries, is the first-run notice: its
 // title, then each of its paragraphs but the last, which only says that the
 // notice shows once.
+// A chosen seed starts the next start-up's game, and only that one; a
+// recording that plays keeps its own.
+TEST(StartUp, AChosenSeedStartsTheNextGameOnly) {
+  ResetGameState();
+  SetHeadlessTickBase(777);
+  ChooseSeed(4294967295u);
+  ASSERT_TRUE(InitGame());
+  EXPECT_EQ(randomSeed, 4294967295u);
+  ASSERT_TRUE(InitGame());
+  EXPECT_EQ(randomSeed, 777u);  // the tick count again
+  static const char text[] = "korvanix-recording 1\nseed 9\nhigh 0\nend 0\n";
+  static Recording recording;
+  char error[200];
+  ASSERT_TRUE(ParseRecording(text, sizeof text - 1, &recording, error, sizeof error)) << error;
+  StartPlayback(&recording);
+  ChooseSeed(5);
+  ASSERT_TRUE(InitGame());
+  EXPECT_EQ(randomSeed, 9u);
+  StopPlayback();
+}
+
 TEST(StartUp, LicenseFileSaysWhatTheFirstRunNoticeSays) {
   StartGameHeadless(0);
   ShowFirstRunNotice(HeadlessWindow());

@@ -122,11 +122,13 @@ static void DescribeSettingsFile(const char* path) {
 }
 
 static const char usage[] =
-    "usage: korvanix [--record FILE | --play FILE]\n"
+    "usage: korvanix [--seed N] [--record FILE] | --play FILE\n"
     "       korvanix --help | --version\n";
 static const char options[] =
     "Plays Korvanix in a window of its own.\n"
     "\n"
+    "  --seed N       starts the first game from seed N (0 to 4294967295),\n"
+    "                 the daily game's among them\n"
     "  --record FILE  records the game into FILE as it is played\n"
     "  --play FILE    shows the game recorded in FILE, then ends\n"
     "  --help         prints these lines and ends\n"
@@ -144,9 +146,23 @@ static int BadCommandLine(const char* why, const char* what) {
 
 enum { RUN_GAME = -1 };
 
-// Reads the command line into record or play. RUN_GAME when the game is
-// to start, else the program's exit status.
-static int ReadCommandLine(int argc, char** argv, const char** record, const char** play) {
+// A seed: a whole number of 0 to 4294967295, nothing else.
+static int ParseSeed(const char* text, uint32_t* seed) {
+  uint64_t value = 0;
+  if (!*text) return 0;
+  for (const char* p = text; *p; p++) {
+    if (*p < '0' || *p > '9' || value > 429496729u) return 0;
+    value = value * 10 + (uint64_t)(*p - '0');
+  }
+  if (value > 4294967295u) return 0;
+  *seed = (uint32_t)value;
+  return 1;
+}
+
+// Reads the command line into record, play and the seed. RUN_GAME when the
+// game is to start, else the program's exit status.
+static int ReadCommandLine(int argc, char** argv, const char** record, const char** play,
+                           int* hasSeed, uint32_t* seed) {
   for (int i = 1; i < argc; i++) {
     const char* option = argv[i];
     if (strcmp(option, "--help") == 0) {
@@ -157,6 +173,14 @@ static int ReadCommandLine(int argc, char** argv, const char** record, const cha
       printf("korvanix %s\n", KORVANIX_VERSION);
       return 0;
     }
+    if (strcmp(option, "--seed") == 0) {
+      if (i + 1 == argc) return BadCommandLine("a number must follow", option);
+      const char* value = argv[++i];
+      if (*hasSeed || !ParseSeed(value, seed))
+        return BadCommandLine("a seed is one number of 0 to 4294967295", value);
+      *hasSeed = 1;
+      continue;
+    }
     int isRecord = strcmp(option, "--record") == 0, isPlay = strcmp(option, "--play") == 0;
     if (!isRecord && !isPlay)
       return BadCommandLine(option[0] == '-' ? "unknown option" : "unexpected argument", option);
@@ -164,14 +188,18 @@ static int ReadCommandLine(int argc, char** argv, const char** record, const cha
     if (*record || *play) return BadCommandLine("only one of --record and --play", option);
     *(isRecord ? record : play) = argv[++i];
   }
+  if (*play && *hasSeed) return BadCommandLine("a recording plays from its own seed", "--seed");
   return RUN_GAME;
 }
 
 int main(int argc, char** argv) {
   const char* record = nullptr;
   const char* play = nullptr;
-  int status = ReadCommandLine(argc, argv, &record, &play);
+  int hasSeed = 0;
+  uint32_t seed = 0;
+  int status = ReadCommandLine(argc, argv, &record, &play, &hasSeed, &seed);
   if (status != RUN_GAME) return status;
+  if (hasSeed) ChooseSeed(seed);
   if (play && !LoadRecording(play)) return 1;
   if (record) {
     if (!StartRecordingFile(record, TellRecordingCut))

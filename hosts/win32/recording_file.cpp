@@ -10,6 +10,7 @@
 #include "hosts/files/input_file.h"
 #include "hosts/files/record_file.h"
 #include "shell/recording.h"
+#include "shell/startup.h"
 #include "world/play.h"
 
 enum { PATH_SIZE = MAX_PATH * 2, NOTICE_SIZE = PATH_SIZE + 200 };
@@ -36,9 +37,36 @@ static void Notice(const char* text) {
   MessageBoxA(nullptr, text, appName, MB_OK | MB_ICONWARNING);
 }
 
+// A seed: a whole number of 0 to 4294967295, nothing else.
+static int ParseSeed(const char* text, uint32_t* seed) {
+  uint64_t value = 0;
+  if (!*text) return 0;
+  for (const char* p = text; *p; p++) {
+    if (*p < '0' || *p > '9' || value > 429496729u) return 0;
+    value = value * 10 + (uint64_t)(*p - '0');
+  }
+  if (value > 4294967295u) return 0;
+  *seed = (uint32_t)value;
+  return 1;
+}
+
+// "/seed N" before the rest: the first game starts from seed N.
+static const char* ReadSeed(const char* p) {
+  char word[PATH_SIZE];
+  const char* next = NextWord(p, word, sizeof word);
+  if (_stricmp(word, "/seed") != 0) return p;
+  next = NextWord(next, word, sizeof word);
+  uint32_t seed;
+  if (ParseSeed(word, &seed))
+    ChooseSeed(seed);
+  else
+    Notice("/seed needs a number of 0 to 4294967295 after it. The game starts from a seed of its own.");
+  return next;
+}
+
 int ReadCommandLine(const char* commandLine) {
   char word[PATH_SIZE];
-  const char* p = NextWord(commandLine ? commandLine : "", word, sizeof word);
+  const char* p = NextWord(ReadSeed(commandLine ? commandLine : ""), word, sizeof word);
   int mode = RUN_PLAIN;
   if (_stricmp(word, "/record") == 0) mode = RUN_RECORD;
   if (_stricmp(word, "/play") == 0) mode = RUN_PLAY;

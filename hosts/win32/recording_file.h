@@ -1,6 +1,6 @@
-// The recording options of the Windows program's command line: /record
-// FILE records the game being played into FILE, /play FILE shows a
-// recording in the window. The core records and plays; this is the file.
+// The options of the Windows program's command line: /seed N starts the
+// first game from seed N, /record FILE records the game being played into
+// FILE, /play FILE shows a recording in the window. The core records and plays; this is the file.
 #pragma once
 
 // What the command line asks for: nothing (0), a recording, or a playback.

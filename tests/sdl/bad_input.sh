@@ -21,7 +21,7 @@ trap cleanup EXIT
 
 # The command line, without a display: what it prints and its status.
 version=$(head -n 1 "$(dirname "$0")/../../VERSION")
-usage_line="usage: korvanix [--record FILE | --play FILE]"
+usage_line="usage: korvanix [--seed N] [--record FILE] | --play FILE"
 command_line() {  # STATUS FIRST_LINE ARGUMENT...: standard output for 0, else standard error
   local want=$1 first=$2
   shift 2
@@ -42,8 +42,13 @@ done <<CASES
 2;korvanix: unexpected argument: game.rec;game.rec
 2;korvanix: a file must follow: --record;--record
 2;korvanix: only one of --record and --play: --play;--record a.rec --play b.rec
+2;korvanix: a seed is one number of 0 to 4294967295: 4294967296;--seed 4294967296
+2;korvanix: a seed is one number of 0 to 4294967295: 12a;--seed 12a
+2;korvanix: a seed is one number of 0 to 4294967295: 7;--seed 6 --seed 7
+2;korvanix: a number must follow: --seed;--seed
+2;korvanix: a recording plays from its own seed: --seed;--seed 5 --play b.rec
 CASES
-check "--help names every option" eval 'for o in --record --play --help --version; do
+check "--help names every option" eval 'for o in --seed --record --play --help --version; do
   "$game_exe" --help | grep -q -- "^  $o"; done'
 
 # No display is needed to refuse a recording: it is read before the window.
@@ -108,4 +113,12 @@ check "  saying once that the recording is cut" \
   test "$(grep -c "^korvanix: the recording /dev/full cannot be written (No space left on device): it is cut short$" \
     "$work/full.err")" = 1
 cat "$work/full.err"
+
+# A game from a chosen seed: the recording starts from it.
+"$game_exe" --seed 4294967295 --record "$work/seeded.rec" >/dev/null 2>"$work/seeded.err" &
+game=$!
+check "--seed 4294967295 --record: the game plays" window_named Korvanix
+sleep 1
+stop_game
+check "  and its recording starts from that seed" grep -qx "seed 4294967295" "$work/seeded.rec"
 summary

@@ -65,5 +65,24 @@ echo "closing said: $shown"
 check "  a notice says it is cut short" grep -q "could not be written whole: it is cut short" <<<"$shown"
 wait_end
 check "  and the exit status is 1" test $? = 1
+
+# A game from a chosen seed: the recording starts from it; a seed that is
+# no number is a notice, and the game starts from its own.
+wine "$exe" /seed 4294967295 /record "$(winepath -w "$work/seeded.rec")" </dev/null >/dev/null 2>&1 &
+game=$!
+check "/seed 4294967295 /record: the game plays" wait_window Korvanix
+sleep 1
+xdotool windowfocus "$window" 2>/dev/null
+xdotool key alt+F4
+wait_end
+check "  and its recording starts from that seed" grep -qx "seed 4294967295" "$work/seeded.rec"
+wine "$exe" /seed 4294967296 </dev/null >/dev/null 2>&1 &
+game=$!
+shown=$(wine "$read_box" Korvanix 30 2>/dev/null | tr -d '\r')
+check "/seed 4294967296 is a notice" grep -q "/seed needs a number of 0 to 4294967295" <<<"$shown"
+check "  and the game starts" wait_window Korvanix
+xdotool windowfocus "$window" 2>/dev/null
+xdotool key alt+F4
+wait_end
 wine reg delete "$key" /f >/dev/null 2>&1
 summary
