@@ -833,6 +833,15 @@ async function run() {
     const padReplay = spawnSync(simulator, ["--replay", file, "--max-frames", "1000000"], { encoding: "utf8" });
     check("  korvanix-sim replays the recording exactly", padReplay.status === 0 && padReplay.stderr === "",
           "exit " + padReplay.status + ": " + padReplay.stderr);
+    // On a screen with a mouse the touch controls show from the first
+    // touch, which already fires.
+    const hiddenFirst = await page.evaluate(() => document.getElementById("touch").hidden);
+    await fingers(await padContext.newCDPSession(page)).start(1, FIELD.width - 70, FIELD.height + STRIP - 70);
+    await step(page, 1);
+    const firstTouch = lastHold(await recordingText(page));
+    check("with a mouse, the touch controls show from the first touch, which fires",
+          hiddenFirst && (await touchLayoutProblems(page)).length === 0 &&
+          firstTouch.join() === boundKeys(["Fire"]).join(), firstTouch.join());
     await padContext.close();
 
     // ---- Installable and offline, on a copy of the page with a server of
@@ -874,14 +883,15 @@ async function run() {
       check("  its icons, the home screen's and the tab's exist in their sizes; the tab's is a file",
             pictures.page && pictures.icons.length === 4 && pictures.icons.every((i) => i.ok),
             JSON.stringify(pictures));
-      const kept = () => page.evaluate(async () => { await navigator.serviceWorker.ready; return caches.keys(); });
-      const cached = await kept();
+      const cached = await page.evaluate(() => Promise.race([
+        navigator.serviceWorker.ready.then(() => caches.keys()),
+        new Promise((resolve) => setTimeout(() => resolve(["no service worker in 10 s"]), 10000))]));
       check("the service worker keeps the page in a cache named after VERSION",
             cached.length === 1 && cached[0].startsWith("korvanix-" + version + "-"), cached.join());
       await offline.setOffline(true);
       const fromWorker = [];
       page.on("response", (r) => { if (r.fromServiceWorker()) fromWorker.push(path.basename(new URL(r.url()).pathname)); });
-      await page.reload();
+      await page.reload().catch(() => {});  // with nothing kept, the page cannot be had
       const started = await page.waitForFunction(() => Korvanix.starts > 0 && Korvanix.game, null, { timeout: 10000 })
         .then(() => true, () => false);
       await page.keyboard.down("Control");  // Fire, bound to Ctrl
