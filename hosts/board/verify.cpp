@@ -41,10 +41,12 @@ static int EndFrame(const char* text, size_t length, uint64_t* frame) {
 
 int PrecheckRecording(const char* text, size_t length, uint64_t maxFrames, char* message,
                       size_t size) {
+  unsigned long long line = 1;
   for (size_t i = 0; i < length; i++) {
+    line += text[i] == '\n';
     if (AllowedByte((unsigned char)text[i])) continue;
-    snprintf(message, size, "the recording has a byte 0x%02X at offset %zu, which is not text",
-             (unsigned char)text[i], i);
+    snprintf(message, size, "line %llu: a byte 0x%02X, which is not text", line,
+             (unsigned char)text[i]);
     return 0;
   }
   uint64_t end = 0;
