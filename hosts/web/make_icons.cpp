@@ -1,5 +1,5 @@
 // korvanix-page-icons DIR: the page's icons from the game's icon (the
-// Windows program's icon 10), written into DIR at build time: the tab's
+// Windows program's APP_ICON), written into DIR at build time: the tab's
 // icon, the icons of the web app manifest and the one a phone's home
 // screen takes. Each is the icon's pixels made larger by a whole number,
 // so that they stay sharp. Built for node, whose zlib packs the PNG.
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "hosts/pictures/pictures.h"
+#include "resources/resource_ids.h"
 
 // Each file: its name, its side, how many pixels a pixel of the icon
 // becomes, and whether it stands on black (a home screen shows no
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
   }
   MakeCrcTable();
   static Picture icon;
-  if (!DecodeIcon(10, &icon)) {
+  if (!DecodeIcon(APP_ICON, &icon)) {
     fprintf(stderr, "korvanix-page-icons: the game's icon cannot be read\n");
     return 1;
   }
