@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the web tree with Debian's emscripten into build/web: the page
-# (build/web/page: index.html, index.js, index.wasm) and the simulator for
+# (build/web/page: index.html, index.js, index.wasm, and for installing it
+# and playing offline manifest.webmanifest, its icons, apple-touch-icon.png,
+# favicon.png and service-worker.js) and the simulator for
 # node (build/web/korvanix-sim.js, and build/web/korvanix-sim, which runs
 # it), whose traces are held against the native ones.
 set -euo pipefail

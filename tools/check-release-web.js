@@ -2,7 +2,9 @@
 // the unpacked folder served by tools/serve-web.js and opened in headless
 // Chromium on its own clock (no step mode): every file it asks for is
 // there, the game starts, the first-run notice shows, the field is drawn,
-// and the About box names the version.
+// the About box names the version, the manifest's icons are there, and the
+// service worker keeps every file of the page (its cache is filled only
+// when each is there) under the version.
 //
 // usage: node tools/check-release-web.js FOLDER VERSION
 "use strict";
@@ -48,6 +50,17 @@ async function run() {
     check("the About box says \"Version " + version + "\"",
           shown.length === 1 && shown[0].title === "About" && lines.includes("Version " + version),
           JSON.stringify(shown));
+    const installable = await page.evaluate(async () => {
+      const manifest = await (await fetch("manifest.webmanifest")).json();
+      const icons = await Promise.all(manifest.icons.map(async (i) => (await fetch(i.src)).ok));
+      return icons.length === 2 && icons.every((ok) => ok);
+    }).catch(() => false);
+    check("the manifest and its icons are there", installable);
+    const kept = await page.evaluate(() => Promise.race([
+      navigator.serviceWorker.ready.then(() => caches.keys()),
+      new Promise((resolve) => setTimeout(() => resolve([]), 10000))]));
+    check("the service worker keeps every file of the page for version " + version,
+          kept.some((name) => name.startsWith("korvanix-" + version + "-")), kept.join());
     check("every file the page asks for is there", missing.length === 0, missing.join(", "));
     check("no error in the page", errors.length === 0, errors.join("; "));
   } finally {
