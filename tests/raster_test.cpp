@@ -1,13 +1,19 @@
 // The shared rasteriser on its own: GDI's isotropic mapping rounded as GDI
 // rounds it, lines without their last point, erasing by drawing again in
-// colour 0, and clipping to the framebuffer.
+// colour 0, clipping to the framebuffer, and the touched cells, from which
+// a host's copy of what it showed stays the framebuffer after every frame.
 #include <gtest/gtest.h>
 
 #include <stdint.h>
+#include <string.h>
 
 #include <vector>
 
+#include "hosts/headless/sim_run.h"
+#include "hosts/raster/changes.h"
 #include "hosts/raster/raster.h"
+#include "tests/support/game_state.h"
+#include "tests/support/random_script.h"
 
 class Raster : public ::testing::Test {
  protected:
@@ -179,5 +185,101 @@ TEST_F(Raster, EachChangeOfTheViewMapsAnew) {
                                           << v.ox << " " << v.oy;
     EXPECT_EQ(Count(7), 1);
     ClearRaster();
+  }
+}
+
+// A host's copy of the frame as shown: what TakeChanges gives is copied
+// from the framebuffer, as the hosts convert it; then the copy must equal
+// the framebuffer, every pixel. A copy of another size starts as no colour
+// at all, so that the first frame must give every pixel.
+struct ShownCopy {
+  int32_t width = -1, height = -1;
+  std::vector<uint8_t> pixels;
+};
+
+static void ShowFrame(ShownCopy* shown, int limit) {
+  int32_t w = RasterWidth(), h = RasterHeight();
+  if (w != shown->width || h != shown->height) {
+    shown->width = w;
+    shown->height = h;
+    shown->pixels.assign((size_t)w * (size_t)h, 0xee);
+  }
+  ChangedRect rects[64];
+  int n = TakeChanges(rects, limit);
+  ASSERT_LE(n, limit);
+  for (int i = 0; i < n; i++) {
+    const ChangedRect& r = rects[i];
+    ASSERT_TRUE(r.x >= 0 && r.y >= 0 && r.width > 0 && r.height > 0 && r.x + r.width <= w &&
+                r.y + r.height <= h)
+        << r.x << "," << r.y << " " << r.width << "x" << r.height << " in " << w << "x" << h;
+    for (int32_t y = r.y; y < r.y + r.height; y++)
+      memcpy(&shown->pixels[(size_t)y * w + r.x], RasterPixels() + (size_t)y * w + r.x,
+             (size_t)r.width);
+  }
+  ASSERT_TRUE(shown->pixels.empty() ||
+              memcmp(shown->pixels.data(), RasterPixels(), shown->pixels.size()) == 0);
+  ASSERT_EQ(TakeChanges(rects, limit), 0);  // all was taken
+}
+
+// Random scenes on clients of odd sizes: outlines drawn and erased again
+// (as the game erases), lines from far outside, pixels, a whole clear, the
+// view changed, the client resized; shown with room for many rectangles
+// and for too few (then their bounds).
+TEST_F(Raster, TheShownCopyIsTheFramebufferAfterEveryRandomFrame) {
+  struct Case {
+    int32_t w, h;
+    int limit;
+  };
+  const Case cases[] = {{640, 480, 64}, {641, 479, 64}, {333, 777, 5},
+                        {17, 1, 64},    {1, 1, 1},      {0, 480, 64}};
+  uint64_t state = 99;
+  auto next = [&state](int32_t range) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return (int32_t)((state >> 33) % (uint64_t)range);
+  };
+  for (const Case& c : cases) {
+    SetRasterSize(c.w, c.h);
+    ShownCopy shown;
+    std::vector<ScreenPoint> drawn[8];
+    uint8_t colors[8] = {};
+    for (int frame = 0; frame < 300; frame++) {
+      Surface* s = View(frame % 97 == 50 ? 4096 : 12288);
+      for (int k = 0; k < 8; k++) {  // each outline erased and drawn elsewhere
+        SelectPen(s, 0);
+        DrawPolyline(s, drawn[k].data(), (int)drawn[k].size());
+        int32_t range = next(20) == 0 ? 1 << 30 : 24000;
+        int32_t cx = next(range) - range / 2, cy = next(range) - range / 2;
+        drawn[k].resize((size_t)(2 + next(12)));
+        for (ScreenPoint& p : drawn[k]) p = {cx + next(3000) - 1500, cy + next(3000) - 1500};
+        colors[k] = (uint8_t)(1 + next(15));
+        SelectPen(s, colors[k]);
+        DrawPolyline(s, drawn[k].data(), (int)drawn[k].size());
+      }
+      for (int k = next(6); k > 0; k--)
+        DrawPixel(s, {next(40000) - 20000, next(30000) - 15000}, next(16));
+      if (frame % 61 == 30) ClearRaster();
+      ASSERT_NO_FATAL_FAILURE(ShowFrame(&shown, c.limit)) << c.w << "x" << c.h << " frame " << frame;
+    }
+    SetRasterSize(c.h, c.w);  // a resize shows everything anew
+    ASSERT_NO_FATAL_FAILURE(ShowFrame(&shown, c.limit)) << c.h << "x" << c.w << " resized";
+  }
+}
+
+// The game itself in random play, at 640 x 480, each frame shown as the
+// hosts show it.
+TEST(ShownFrames, EveryFrameOfRandomPlayShowsAsDrawn) {
+  for (uint64_t seed : {3u, 11u}) {
+    ResetGameState();
+    SimOptions options;
+    options.hasSeed = 1;
+    options.seed = (uint32_t)seed;
+    ASSERT_TRUE(SimStartUp(options));
+    std::vector<SimEvent> events = RandomScript(seed, 2000);
+    size_t next = 0;
+    ShownCopy shown;
+    for (uint64_t k = 1; k <= 2000; k++) {
+      SimTick(k, 50, events, &next);
+      ASSERT_NO_FATAL_FAILURE(ShowFrame(&shown, 64)) << "seed " << seed << " frame " << k;
+    }
   }
 }

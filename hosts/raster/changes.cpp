@@ -1,90 +1,93 @@
-// Finding the changed cells of the framebuffer against a copy of what was
-// shown; the copy is made on a resize only.
+// The touched cells of the rasteriser's map, merged into rectangles: a run
+// of touched cells along a row of cells, with gaps of up to GAP_CELLS
+// untouched ones taken in, is one rectangle, and a run under one of the
+// same columns makes it taller. Converting an untouched cell costs less
+// than another rectangle to the display.
 #include "hosts/raster/changes.h"
 
 #include <string.h>
 
-#include <vector>
-
 #include "hosts/raster/raster.h"
 
-enum { CELL = 32 };
+enum { GAP_CELLS = 1, MOST_RECTS = 1024 };
 
-static std::vector<uint8_t> shown;
-static int32_t shownWidth = -1, shownHeight = -1;
+void ForgetShown() { TouchWholeRaster(); }
 
-void ForgetShown() { shownWidth = shownHeight = -1; }
-
-// Whether n bytes differ, eight at a time: a call of memcmp for each row
-// of each cell cost more than all the rest of a frame.
-static inline int Differs(const uint8_t* a, const uint8_t* b, int32_t n) {
-  uint64_t diff = 0;
-  int32_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t x, y;
-    memcpy(&x, a + i, 8);
-    memcpy(&y, b + i, 8);
-    diff |= x ^ y;
+// The first touched cell at or after c, or columns; eight at a time across
+// untouched ones.
+static int32_t NextTouched(const uint8_t* line, int32_t c, int32_t columns) {
+  for (;;) {
+    while (c + 8 <= columns) {
+      uint64_t eight;
+      memcpy(&eight, line + c, 8);
+      if (eight) break;
+      c += 8;
+    }
+    if (c >= columns || line[c]) return c;
+    c++;
   }
-  for (; i < n; i++) diff |= (uint64_t)(a[i] ^ b[i]);
-  return diff != 0;
 }
 
-// Whether a cell differs from the copy; the copy takes it when it does.
-static int CellChanged(const uint8_t* now, int32_t x, int32_t y, int32_t w, int32_t h) {
-  int changed = 0;
-  for (int32_t row = y; row < y + h && !changed; row++)
-    changed = Differs(now + (size_t)row * shownWidth + x, &shown[(size_t)row * shownWidth + x], w);
-  if (changed)
-    for (int32_t row = y; row < y + h; row++)
-      memcpy(&shown[(size_t)row * shownWidth + x], now + (size_t)row * shownWidth + x, (size_t)w);
-  return changed;
+// The end (exclusive) of the run of touched cells from c, across gaps of
+// up to GAP_CELLS.
+static int32_t RunEnd(const uint8_t* line, int32_t c, int32_t columns) {
+  int32_t end = c + 1;
+  for (int32_t next = end; next < columns && next <= end + GAP_CELLS; next++)
+    if (line[next]) end = next + 1;
+  return end;
+}
+
+// The rectangles still open at their bottom: the rows of cells above and
+// being scanned, by index into the caller's rectangles, left to right.
+static int openAbove[MOST_RECTS], openBelow[MOST_RECTS];
+
+struct Bounds {
+  int32_t left, top, right, bottom;
+};
+
+static void Include(Bounds* b, const ChangedRect& r) {
+  if (r.x < b->left) b->left = r.x;
+  if (r.y < b->top) b->top = r.y;
+  if (r.x + r.width > b->right) b->right = r.x + r.width;
+  if (r.y + r.height > b->bottom) b->bottom = r.y + r.height;
 }
 
 int TakeChanges(ChangedRect* rects, int limit) {
+  int32_t columns = RasterCellColumns(), rows = RasterCellRows();
   int32_t width = RasterWidth(), height = RasterHeight();
-  const uint8_t* now = RasterPixels();
-  if (width != shownWidth || height != shownHeight) {
-    shownWidth = width;
-    shownHeight = height;
-    shown.assign(now, now + (size_t)width * (size_t)height);
-    if (!width || !height || limit < 1) return 0;
-    rects[0] = {0, 0, width, height};
-    return 1;
-  }
-  int count = 0, overflow = 0;
-  ChangedRect all = {INT32_MAX, INT32_MAX, 0, 0};  // bounds: x0, y0, x1, y1
-  for (int32_t y = 0; y < height; y += CELL) {
-    int32_t h = height - y < CELL ? height - y : CELL;
-    // Most bands of rows hold nothing that moved: whole rows first.
-    int band = 0;
-    for (int32_t row = y; row < y + h && !band; row++)
-      band = Differs(now + (size_t)row * width, &shown[(size_t)row * width], width);
-    if (!band) continue;
-    for (int32_t x = 0; x < width;) {
-      int32_t w = width - x < CELL ? width - x : CELL;
-      if (!CellChanged(now, x, y, w, h)) {
-        x += w;
-        continue;
-      }
-      // A run of changed cells is one rectangle.
-      ChangedRect r = {x, y, w, h};
-      for (x += w; x < width; x += w) {
-        w = width - x < CELL ? width - x : CELL;
-        if (!CellChanged(now, x, y, w, h)) break;
-        r.width += w;
-      }
-      if (r.x < all.x) all.x = r.x;
-      if (r.y < all.y) all.y = r.y;
-      if (r.x + r.width > all.width) all.width = r.x + r.width;
-      if (r.y + r.height > all.height) all.height = r.y + r.height;
-      if (count < limit)
+  uint8_t* cells = RasterTouchedCells();
+  if (limit < 1) return 0;  // the cells wait for the next frame
+  if (limit > MOST_RECTS) limit = MOST_RECTS;
+  int count = 0, overflow = 0, above = 0;
+  Bounds all = {INT32_MAX, INT32_MAX, 0, 0};
+  for (int32_t row = 0; row < rows; row++) {
+    const uint8_t* line = cells + (size_t)row * (size_t)columns;
+    int32_t y = row * RASTER_CELL, h = height - y < RASTER_CELL ? height - y : RASTER_CELL;
+    int below = 0, next = 0;
+    for (int32_t c = NextTouched(line, 0, columns); c < columns;
+         c = NextTouched(line, c, columns)) {
+      int32_t end = RunEnd(line, c, columns);
+      int32_t x = c * RASTER_CELL, right = end * RASTER_CELL < width ? end * RASTER_CELL : width;
+      ChangedRect r = {x, y, right - x, h};
+      c = end;
+      Include(&all, r);
+      while (next < above && rects[openAbove[next]].x < r.x) next++;
+      if (next < above && rects[openAbove[next]].x == r.x &&
+          rects[openAbove[next]].width == r.width) {
+        rects[openAbove[next]].height += h;
+        openBelow[below++] = openAbove[next++];
+      } else if (count < limit) {
+        openBelow[below++] = count;
         rects[count++] = r;
-      else
+      } else {
         overflow = 1;
+      }
     }
+    memcpy(openAbove, openBelow, sizeof(int) * (size_t)below);
+    above = below;
   }
+  memset(cells, 0, (size_t)columns * (size_t)rows);
   if (!overflow) return count;
-  rects[0] = {all.x, all.y, all.width - all.x, all.height - all.y};
+  rects[0] = {all.left, all.top, all.right - all.left, all.bottom - all.top};
   return 1;
 }

@@ -1,6 +1,7 @@
-// What a host shows of a frame: the framebuffer compared with what was
-// last shown, in cells of 32 x 32 pixels, so that only the cells the game
-// drew on or erased go to the display.
+// What a host shows of a frame: the cells of the framebuffer that the
+// rasteriser's erases and draws touched since the last frame shown, as a
+// few rectangles, so that only those go through the palette to the
+// display.
 #pragma once
 
 #include <stdint.h>
@@ -9,10 +10,10 @@ struct ChangedRect {
   int32_t x, y, width, height;
 };
 
-// Forgets what was shown (after a resize: everything is new).
+// Forgets what was shown (after a resize or a new palette: everything is
+// new).
 void ForgetShown();
 
-// The changed cells of the framebuffer (RasterPixels) as rectangles, at
-// most limit of them (more are given as their bounds), and takes them as
-// shown. Returns how many.
+// The touched cells as rectangles, at most limit of them (more are given
+// as their bounds), and takes them as shown. Returns how many.
 int TakeChanges(ChangedRect* rects, int limit);

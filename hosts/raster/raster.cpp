@@ -2,8 +2,9 @@
 // platform's drawing calls on a framebuffer of palette indices, with GDI's
 // isotropic mapping rounded as GDI rounds it and lines that leave out their
 // last point, so that drawing an outline again in colour 0 erases exactly
-// what it drew. A host shows the framebuffer through the palette as it
-// likes; nothing here knows of a window.
+// what it drew. Each call marks the cells its box covers. A host shows the
+// framebuffer through the palette as it likes; nothing here knows of a
+// window.
 #include "hosts/raster/raster.h"
 
 #include <string.h>
@@ -41,9 +42,22 @@ struct Framebuffer {
 };
 }  // namespace
 
+// The touched cells: columns x rows bytes over the framebuffer, the last
+// column and row cut short where the size is no multiple of a cell.
+namespace {
+struct CellMap {
+  int32_t columns, rows;
+  std::vector<uint8_t> cells;
+};
+}  // namespace
+
 static Framebuffer raster = {640, 480, std::vector<uint8_t>(640 * 480)};
+static CellMap touched = {640 / RASTER_CELL, 480 / RASTER_CELL,
+                          std::vector<uint8_t>(640 / RASTER_CELL * 480 / RASTER_CELL, 1)};
 static Surface surface;
 DrawCounts rasterDrawCounts;
+
+static int32_t CellsOver(int32_t pixels) { return (pixels + RASTER_CELL - 1) >> RASTER_CELL_SHIFT; }
 
 void SetRasterSize(int32_t width, int32_t height) {
   if (width < 0) width = 0;
@@ -51,6 +65,29 @@ void SetRasterSize(int32_t width, int32_t height) {
   raster.width = width;
   raster.height = height;
   raster.pixels.assign((size_t)width * (size_t)height, 0);
+  touched.columns = CellsOver(width);
+  touched.rows = CellsOver(height);
+  touched.cells.assign((size_t)touched.columns * (size_t)touched.rows, 1);
+}
+
+int32_t RasterCellColumns() { return touched.columns; }
+int32_t RasterCellRows() { return touched.rows; }
+uint8_t* RasterTouchedCells() { return touched.cells.data(); }
+void TouchWholeRaster() { memset(touched.cells.data(), 1, touched.cells.size()); }
+
+// Marks the cells of a box of pixels, its corners inclusive, clipped to
+// the framebuffer (which must not be empty).
+static void TouchBox(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  if (x1 < 0 || y1 < 0 || x0 >= raster.width || y0 >= raster.height) return;
+  if (x0 < 0) x0 = 0;
+  if (y0 < 0) y0 = 0;
+  if (x1 >= raster.width) x1 = raster.width - 1;
+  if (y1 >= raster.height) y1 = raster.height - 1;
+  int32_t c0 = x0 >> RASTER_CELL_SHIFT, c1 = x1 >> RASTER_CELL_SHIFT;
+  int32_t r1 = y1 >> RASTER_CELL_SHIFT;
+  uint8_t* line = touched.cells.data() + (size_t)(y0 >> RASTER_CELL_SHIFT) * (size_t)touched.columns;
+  for (int32_t r = y0 >> RASTER_CELL_SHIFT; r <= r1; r++, line += touched.columns)
+    for (int32_t c = c0; c <= c1; c++) line[c] = 1;
 }
 
 int32_t RasterWidth() { return raster.width; }
@@ -64,7 +101,10 @@ uint8_t RasterPixel(int32_t x, int32_t y) {
 
 Surface* RasterSurface() { return &surface; }
 
-void ClearRaster() { memset(raster.pixels.data(), 0, raster.pixels.size()); }
+void ClearRaster() {
+  memset(raster.pixels.data(), 0, raster.pixels.size());
+  TouchWholeRaster();
+}
 
 // The palette is applied when the framebuffer is shown.
 void RealizeGamePalette(Surface*) {}
@@ -219,7 +259,8 @@ static void Segment(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colo
 // client returns at once (with no jump: most calls of a simulation on an
 // empty client are that). The mapping and the client are copied into
 // locals: the compiler must assume that every pixel written may change
-// anything reachable through a pointer.
+// anything reachable through a pointer. Every pixel of a segment lies in
+// the box of its ends, so the box of all the points covers the polyline.
 [[gnu::noinline]] static void DrawVisiblePolyline(const Surface* s, const ScreenPoint* points,
                                                   int count) {
   if (count < 2) return;
@@ -232,9 +273,14 @@ static void Segment(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colo
   int32_t px = MapPoint(mapX, points[0].x, viewX, originX, extent);
   int32_t py = MapPoint(mapY, points[0].y, viewY, originY, extent);
   int in = (uint32_t)px < w && (uint32_t)py < h;
+  int32_t left = px, right = px, top = py, bottom = py;
   for (int i = 1; i < count; i++) {
     int32_t nx = MapPoint(mapX, points[i].x, viewX, originX, extent);
     int32_t ny = MapPoint(mapY, points[i].y, viewY, originY, extent);
+    left = nx < left ? nx : left;
+    right = nx > right ? nx : right;
+    top = ny < top ? ny : top;
+    bottom = ny > bottom ? ny : bottom;
     int nextIn = (uint32_t)nx < w && (uint32_t)ny < h;
     if (in && nextIn)
       InsideSegment(pixels, (int32_t)w, px, py, nx, ny, color);
@@ -244,6 +290,7 @@ static void Segment(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colo
     py = ny;
     in = nextIn;
   }
+  TouchBox(left, top, right, bottom);
 }
 
 void DrawPolyline(Surface* s, const ScreenPoint* points, int count) {
@@ -253,7 +300,11 @@ void DrawPolyline(Surface* s, const ScreenPoint* points, int count) {
 
 // Apart from DrawPixel for the same reason.
 [[gnu::noinline]] static void DrawVisiblePixel(const Surface* s, ScreenPoint point, int color) {
-  Plot(MapX(s, point.x), MapY(s, point.y), (uint8_t)(color & 15));
+  int32_t x = MapX(s, point.x), y = MapY(s, point.y);
+  if (x < 0 || y < 0 || x >= raster.width || y >= raster.height) return;
+  raster.pixels[(size_t)y * (size_t)raster.width + (size_t)x] = (uint8_t)(color & 15);
+  touched.cells[(size_t)(y >> RASTER_CELL_SHIFT) * (size_t)touched.columns +
+                (size_t)(x >> RASTER_CELL_SHIFT)] = 1;
 }
 
 void DrawPixel(Surface* s, ScreenPoint point, int color) {

@@ -3,6 +3,8 @@
 // view, pens, polylines, pixels, the palette's realisation) on one
 // framebuffer of palette indices the size of the client area. The host
 // sizes it, opens its one surface for the game and shows the pixels.
+// Every erase and draw also marks the cells of 16 x 16 pixels its box
+// covers, so that a host shows those and never compares frames.
 #pragma once
 
 #include <stdint.h>
@@ -24,6 +26,16 @@ Surface* RasterSurface();
 
 // Every pixel to colour 0.
 void ClearRaster();
+
+// The cells touched since they were last taken: one byte a cell, row by
+// row, nonzero where an erase or a draw may have changed a pixel (a resize
+// and ClearRaster mark them all). The host clears what it has shown.
+enum { RASTER_CELL_SHIFT = 4, RASTER_CELL = 1 << RASTER_CELL_SHIFT };
+int32_t RasterCellColumns();
+int32_t RasterCellRows();
+uint8_t* RasterTouchedCells();
+// Every cell to be shown again.
+void TouchWholeRaster();
 
 // Counters of the drawing calls, for the cost tests.
 struct DrawCounts {

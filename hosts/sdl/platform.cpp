@@ -36,7 +36,7 @@ struct GameWindow {
 };
 
 enum { TILE_PIXELS = 16,
-       CELLS_FROM = TILE_PIXELS + 4, MAX_RECTS = 80,
+       CELLS_FROM = TILE_PIXELS + 4, MAX_RECTS = 256,
        STRIP_GREY = 0xc0c0c0 };
 
 static GameWindow game;
@@ -200,14 +200,19 @@ int OpenGameWindow(const char* title, int x, int y, int width, int height, int m
   return 1;
 }
 
-// What showing the frames costs, for KORVANIX_TIMING=1 (tools/measure-sdl.sh).
-static uint64_t presents, presentTicks;
+// What showing the frames costs, for KORVANIX_TIMING=1 (tools/measure-sdl.sh,
+// tools/measure-present.sh): the time, and the field's rectangles and
+// pixels converted on the software path.
+static uint64_t presents, presentTicks, fieldRects, fieldPixels;
 
 void ReportPresentCost() {
   if (!SDL_getenv("KORVANIX_TIMING") || !presents) return;
-  double us = 1e6 * (double)presentTicks / (double)SDL_GetPerformanceFrequency() / (double)presents;
-  fprintf(stderr, "korvanix: %llu frames shown, %.1f us each (%s path)\n",
-          (unsigned long long)presents, us, accelerated ? "accelerated" : "software");
+  double n = (double)presents;
+  double us = 1e6 * (double)presentTicks / (double)SDL_GetPerformanceFrequency() / n;
+  fprintf(stderr, "korvanix: %llu frames shown, %.1f us each (%s path), "
+          "rectangles %.1f and pixels %.0f of the field a frame\n",
+          (unsigned long long)presents, us, accelerated ? "accelerated" : "software",
+          (double)fieldRects / n, (double)fieldPixels / n);
 }
 
 // The field's rectangle through the palette into 32-bit pixels.
@@ -224,12 +229,14 @@ static void Convert(uint8_t* target, int pitch, int32_t x, int32_t y, int32_t w,
 static void PresentSoftware() {
   ChangedRect drawn[MAX_RECTS];
   int n = TakeChanges(drawn, MAX_RECTS - changedCount);
-  uint8_t* fieldPixels = (uint8_t*)game.surface->pixels + game.stripHeight * game.surface->pitch;
+  uint8_t* field = (uint8_t*)game.surface->pixels + game.stripHeight * game.surface->pitch;
   for (int i = 0; i < n; i++) {
     const ChangedRect& r = drawn[i];
-    Convert(fieldPixels, game.surface->pitch, r.x, r.y, r.width, r.height);
+    Convert(field, game.surface->pitch, r.x, r.y, r.width, r.height);
     Changed(r.x, r.y + game.stripHeight, r.width, r.height);
+    fieldPixels += (uint64_t)r.width * (uint64_t)r.height;
   }
+  fieldRects += (uint64_t)n;
   if (showAll)
     SDL_UpdateWindowSurface(game.window);
   else if (changedCount)

@@ -1,6 +1,6 @@
 // The page's platform: the field drawn by the shared rasteriser and shown
-// through the palette into the canvas, the changed part with one
-// putImageData a frame; the status tiles into the strip when a cell
+// through the palette into the canvas, the cells it touched with one
+// putImageData a rectangle of them; the status tiles into the strip when a cell
 // changes, on as many lines as the page's width needs; key state and
 // focus from the page's events; timers by id on the
 // page's clock (hosts/timers); boss mode as the page's boss screen;
@@ -102,8 +102,8 @@ void SetWebFocus(int hasFocus) {
 }
 void SetWebTabHidden(int hidden) { window.tabHidden = hidden; }
 
-// ---- Drawing: the cells that changed since the last present, through the
-// palette, then their bounds to the canvas.
+// ---- Drawing: the cells the rasteriser touched since the last present,
+// through the palette, then each rectangle of them to the canvas.
 
 void GetClientSize(GameWindow*, int32_t* width, int32_t* height) {
   *width = RasterWidth();
@@ -121,19 +121,14 @@ void PresentWeb() {
   if (n == 0) return;
   const uint8_t* indices = RasterPixels();
   int32_t width = RasterWidth();
-  int32_t left = width, top = RasterHeight(), right = 0, bottom = 0;
   for (int i = 0; i < n; i++) {
     const ChangedRect& r = rects[i];
     for (int32_t y = r.y; y < r.y + r.height; y++) {
       size_t row = (size_t)y * (size_t)width;
       for (int32_t x = r.x; x < r.x + r.width; x++) shown[row + x] = palette[indices[row + x] & 15];
     }
-    if (r.x < left) left = r.x;
-    if (r.y < top) top = r.y;
-    if (r.x + r.width > right) right = r.x + r.width;
-    if (r.y + r.height > bottom) bottom = r.y + r.height;
+    JsPresent(shown.data(), width, RasterHeight(), r.x, r.y, r.width, r.height);
   }
-  JsPresent(shown.data(), width, RasterHeight(), left, top, right - left, bottom - top);
 }
 
 // ---- Palette, tiles and the page's pictures

@@ -318,8 +318,9 @@ TEST_F(SettingsFile, AFolderThatCannotBeWrittenLeavesTheGameAndTheOldFile) {
   EXPECT_EQ(kept, "x");
 }
 
-// What the software path shows of a frame: the cells drawn on or erased,
-// every changed pixel among them, and nothing more.
+// What the software path shows of a frame: the cells the rasteriser drew
+// on or erased, every changed pixel among them, and no more than the cells
+// of each call's box; a cleared field is one rectangle.
 TEST(Changes, CoverEveryPixelDrawnAndNoMore) {
   SetRasterSize(640, 480);
   ForgetShown();
@@ -337,7 +338,7 @@ TEST(Changes, CoverEveryPixelDrawnAndNoMore) {
   ASSERT_GE(n, 2);
   int64_t area = 0;
   for (int i = 0; i < n; i++) area += (int64_t)rects[i].width * rects[i].height;
-  EXPECT_LE(area, 6 * 32 * 32);
+  EXPECT_LE(area, 7 * RASTER_CELL * RASTER_CELL);  // 3 x 2 cells of the line, 1 of the pixel
   for (int y = 0; y < 480; y++)
     for (int x = 0; x < 640; x++) {
       if (!RasterPixel(x, y)) continue;
@@ -352,10 +353,12 @@ TEST(Changes, CoverEveryPixelDrawnAndNoMore) {
   DrawPolyline(s, line, 2);  // erasing is a change too
   EXPECT_GE(TakeChanges(rects, 64), 1);
   ClearRaster();
+  ASSERT_EQ(TakeChanges(rects, 64), 1);
+  EXPECT_TRUE(rects[0].x == 0 && rects[0].y == 0 && rects[0].width == 640 && rects[0].height == 480);
   DrawPixel(s, {0, 0}, 5);
   DrawPixel(s, {-12000, 12000}, 5);
   EXPECT_EQ(TakeChanges(rects, 1), 1);  // too many: their bounds
-  EXPECT_GT(rects[0].width, 32);
+  EXPECT_GT(rects[0].width, 2 * RASTER_CELL);
 }
 
 // Saving replaces the file at once: a reader never sees half of one file
