@@ -213,9 +213,10 @@ var KorvanixControls = {
     }
   },
 
+  // The stick where finger p holds it, or hidden (p null).
   placeStick: function (p) {
-    if (!p) return void (this.stick.hidden = true);
-    this.stick.hidden = false;
+    this.stick.hidden = !p;
+    if (!p) return;
     this.stick.style.left = p.x0 + "px";
     this.stick.style.top = p.y0 + "px";
     this.knob.style.transform = "translate(" + (p.x - p.x0) + "px, " + (p.y - p.y0) + "px)";

@@ -3,7 +3,5 @@
 // recording, see the key.
 #pragma once
 
-#include <stdint.h>
-
 // Whether a held control is bound to this key.
 int ControlsHoldKey(int virtualKey);

@@ -5,8 +5,11 @@
 // the simulator's snapshot of the same frame pixel for pixel, the
 // recording downloaded from the page replayed by korvanix-sim, local
 // storage that holds garbage or is full, the boxes and the strip at
-// 800 x 600 and on a phone, and the left and right Shift, Ctrl and Alt
-// keys and F13-F24.
+// 800 x 600 and on a phone, the touch controls on phones held upright and
+// turned sideways with real touches, game controllers (their mapping on
+// recorded states: headless Chromium has no pad), the page installable
+// and played offline, a new release taking over its cache, the left and
+// right Shift, Ctrl and Alt keys and F13-F24.
 //
 // usage: node tests/web/page_test.js PAGE_FOLDER KORVANIX_SIM
 "use strict";
