@@ -100,6 +100,14 @@ EMSCRIPTEN_KEEPALIVE void korvanix_command(int id, double now) {
   PresentWeb();
 }
 
+// Before start-up: the first game starts from this seed (the board's daily
+// game).
+EMSCRIPTEN_KEEPALIVE void korvanix_choose_seed(uint32_t seed) { ChooseSeed(seed); }
+
+// The level played now: 0 once a game is over, while what is left of it is
+// played out.
+EMSCRIPTEN_KEEPALIVE int korvanix_level() { return (int)level; }
+
 // The system menu's commands by their ids, for the page's keys and menu.
 EMSCRIPTEN_KEEPALIVE int korvanix_new_game_id() { return CMD_NEW_GAME; }
 EMSCRIPTEN_KEEPALIVE int korvanix_about_id() { return CMD_ABOUT; }

@@ -147,6 +147,7 @@ var Korvanix = {
     });
     document.body.appendChild(box);
     box.show();
+    return box;
   },
 
   // The settings as the registry keeps them: a text as its bytes with the
@@ -282,7 +283,9 @@ var Korvanix = {
   // The game's timers due at now, the game controllers read first.
   run: function (now) {
     KorvanixControls.readPads(now);
-    return this.game._korvanix_run(now);
+    var wait = this.game._korvanix_run(now);
+    this.watchForGameOver();
+    return wait;
   },
 
   // The step mode's frames: the clock goes on by the frame delay, and what
@@ -315,9 +318,98 @@ var Korvanix = {
     setTimeout(function () { URL.revokeObjectURL(link.href); }, 1000);
   },
 
+  // ---- The score board, when one serves the page (its /api answers on
+  // the page's own origin): today's game, the first game's recording
+  // submitted after its game over, and ?replay=URL.
+  board: false, gameOver: false, nameKey: "korvanix-board-name",
+
+  findBoard: function () {
+    var self = this;
+    fetch("/api/health", { cache: "no-store" }).then(function (r) {
+      return r.ok ? r.json() : null;
+    }).then(function (answer) {
+      if (!answer || answer.ok !== true) return;
+      self.board = true;
+      document.getElementById("daily").hidden = false;
+      document.getElementById("submit").hidden = !self.gameOver;
+    }, function () {});
+  },
+
+  // A fresh game from today's seed.
+  daily: function () {
+    var self = this;
+    fetch("/api/daily", { cache: "no-store" }).then(function (r) { return r.json(); })
+      .then(function (day) { self.begin(null, day.seed); }, function (e) {
+        self.box("Korvanix", "Today's game cannot be had from the board: " + e.message, ["OK"], null);
+      });
+  },
+
+  // A game is over once its level is 0 (what is left is played out).
+  watchForGameOver: function () {
+    if (this.gameOver || !this.recordingOn || !this.game || this.game._korvanix_level() !== 0) return;
+    this.gameOver = true;
+    document.getElementById("submit").hidden = !this.board;
+  },
+
+  // The recording so far, under the name the player gives (remembered in
+  // local storage), to the board; its answer in a box.
+  submit: function () {
+    var self = this, blob = this.recordingBlob();
+    if (!blob) return this.box("Korvanix", "Nothing is being recorded now.", ["OK"], null);
+    var box = this.box("Submit this game", "Your name on the board (1 to 16 letters, digits, " +
+                       "spaces, -, _ or .):", ["Submit", "Cancel"], function (answer) {
+      if (answer !== "Submit") return;
+      var name = input.value;
+      try { localStorage.setItem(self.nameKey, name); } catch (e) { /* the name is not kept */ }
+      fetch("/api/runs?name=" + encodeURIComponent(name), {
+        method: "POST", headers: { "Content-Type": "text/plain" }, body: blob
+      }).then(function (r) {
+        return r.json().then(function (run) { self.boardAnswer(r.status, run); });
+      }).catch(function (e) {
+        self.box("Korvanix", "The board cannot be reached: " + e.message, ["OK"], null);
+      });
+    });
+    var input = document.createElement("input");
+    input.type = "text";
+    input.maxLength = 16;
+    input.id = "board-name";
+    try { input.value = localStorage.getItem(this.nameKey) || ""; } catch (e) { input.value = ""; }
+    box.querySelector("form").insertBefore(input, box.querySelector("form").firstChild);
+    input.focus();
+  },
+
+  boardAnswer: function (status, run) {
+    if (status === 200 || status === 201)
+      this.box("Korvanix", "On the board as " + run.name + ": " + run.score + " points, level " +
+               run.level + ", " + run.frames + " frames" +
+               (run.daily ? ", in the daily game of " + run.daily : "") + ".", ["OK"], null);
+    else
+      this.box("Korvanix", "The board did not take it: " + (run && run.error || status), ["OK"], null);
+  },
+
+  // ?replay=URL: a recording of the page's own origin, watched.
+  replayFromAddress: function () {
+    var self = this, wanted = new URLSearchParams(location.search).get("replay");
+    if (!wanted) return false;
+    var url = new URL(wanted, location.href);
+    if (url.origin !== location.origin || !/^https?:$/.test(url.protocol)) {
+      this.box("Korvanix", "Only a recording from this page's own site can be watched.", ["OK"], null);
+      return false;
+    }
+    fetch(url.href).then(function (r) {
+      if (!r.ok) throw new Error("the board answered " + r.status);
+      return r.arrayBuffer();
+    }).then(function (buffer) { self.begin(new Uint8Array(buffer)); }, function (e) {
+      self.box("Korvanix", "The recording cannot be played: " + e.message, ["OK"], null);
+      self.begin(null);
+    });
+    return true;
+  },
+
   // Ends the game that runs, if one does, and starts another: a recording
-  // to watch (its bytes), or a game of the player's own, recorded.
-  begin: function (playback) {
+  // to watch (its bytes), or a game of the player's own, recorded (from a
+  // seed when one is given).
+  begin: function (playback, seed) {
     var self = this;
     clearTimeout(this.timer);
     if (this.game) {
@@ -328,11 +420,13 @@ var Korvanix = {
     this.recordingOn = false;
     this.image = null;
     this.tiles = [];
+    this.gameOver = false;
+    document.getElementById("submit").hidden = true;
     this.loadSettings();
-    KorvanixGame({}).then(function (game) { self.started(game, playback); });
+    KorvanixGame({}).then(function (game) { self.started(game, playback, seed); });
   },
 
-  started: function (game, playback) {
+  started: function (game, playback, seed) {
     if (playback) {
       // The game reads the recording's events from its text as they play:
       // the text stays in the game's memory, which goes with the game.
@@ -351,6 +445,7 @@ var Korvanix = {
     } else {
       game._korvanix_record();
       this.recordingOn = true;
+      if (seed !== undefined) game._korvanix_choose_seed(seed >>> 0);
     }
     this.game = game;
     this.layOut(game._korvanix_strip(this.lineCells()));
@@ -498,10 +593,13 @@ var korvanixKeyChars = {Escape: 27, Tab: 9, Enter: 13, Backspace: 8};
   document.getElementById("download").addEventListener("click", function () { K.download(); });
   var chooser = document.getElementById("watch-file");
   document.getElementById("watch").addEventListener("click", function () { chooser.click(); });
+  document.getElementById("daily").addEventListener("click", function () { K.daily(); });
+  document.getElementById("submit").addEventListener("click", function () { K.submit(); });
   chooser.addEventListener("change", function () {
     if (chooser.files.length) K.watch(chooser.files[0]);
     chooser.value = "";
   });
 
-  K.begin(null);
+  K.findBoard();
+  if (!K.replayFromAddress()) K.begin(null);
 })();
