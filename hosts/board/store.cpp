@@ -190,7 +190,9 @@ int OpenStore(const std::string& db, std::string* error) {
   for (int i = 0; i < CONNECTIONS; i++) {
     Connection c;
     if (!Connect(&c, &why)) {
-      while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
+      for (char& c : why)
+        if (c == '\n' || c == '\t') c = ' ';
+      while (!why.empty() && why.back() == ' ') why.pop_back();
       *error = "cannot open the database: " + why;
       CloseStore();
       return 0;

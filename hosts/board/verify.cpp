@@ -111,14 +111,29 @@ static void FreshGame() {
   SetHeadlessTickBase(0);
 }
 
-// Plays the whole recording; the first game's end is noted in run.
-static int Replay(const Recording& r, VerifiedRun* run) {
+// Refuses the forbidden event: it comes before the first game's end.
+static int RefuseEvent(const RecordedEvent& e, VerifiedRun* run) {
+  snprintf(run->message, sizeof run->message,
+           "line %llu: %s %u at frame %llu, before the end of the first game",
+           (unsigned long long)e.line, KindName(e.kind), e.code, (unsigned long long)e.frame);
+  return 0;
+}
+
+// Plays the whole recording; the first game's end is noted in run. The
+// forbidden event, when there is one, is refused as soon as the replay
+// reaches its frame with that game still going.
+static int Replay(const Recording& r, const RecordedEvent* forbidden, VerifiedRun* run) {
   FreshGame();
   StartPlayback(&r);
   if (!StartUpInWindow(HeadlessWindow())) return Refuse(run->message, sizeof run->message, "the game could not start");
   run->fieldSize = FieldSizeStep();
   int status, ended = 0;
-  while ((status = PlayNextTick(mainWindow)) == PLAYBACK_TICKED) {
+  for (;;) {
+    if (!ended && forbidden && PlaybackTicks() + 1 >= forbidden->frame) {
+      StopPlayback();
+      return RefuseEvent(*forbidden, run);
+    }
+    if ((status = PlayNextTick(mainWindow)) != PLAYBACK_TICKED) break;
     if (ended || ship->life != 0) continue;
     ended = 1;
     run->frames = PlaybackTicks();
@@ -126,9 +141,7 @@ static int Replay(const Recording& r, VerifiedRun* run) {
     run->level = level;
   }
   int ok = 0;
-  if (status == PLAYBACK_DIFFERS)
-    snprintf(run->message, sizeof run->message, "the recording %s", PlaybackMessage());
-  else if (status == PLAYBACK_CUT)
+  if (status == PLAYBACK_DIFFERS || status == PLAYBACK_CUT)
     snprintf(run->message, sizeof run->message, "the recording %s", PlaybackMessage());
   else if (!ended)
     Refuse(run->message, sizeof run->message, "the recording does not contain the end of its first game");
@@ -148,15 +161,8 @@ VerifiedRun VerifyRecording(const char* text, size_t length, uint64_t maxFrames)
   int forbidden = FirstForbidden(r, &bad);
   if (FrameDelayChanged(r))
     Refuse(run.message, sizeof run.message, "the recording sets DrawDelay to another period than 50");
-  else if (!Replay(r, &run))
-    ;  // the replay's message says why
-  else if (forbidden && bad.frame <= run.frames)
-    snprintf(run.message, sizeof run.message,
-             "line %llu: %s %u at frame %llu, before the game's end at frame %llu",
-             (unsigned long long)bad.line, KindName(bad.kind), bad.code,
-             (unsigned long long)bad.frame, (unsigned long long)run.frames);
   else
-    run.ok = 1;
+    run.ok = Replay(r, forbidden ? &bad : nullptr, &run);
   ReleaseRecording(&r);
   return run;
 }
