@@ -757,8 +757,7 @@ async function run() {
       if (phone.turned) {
         // The layout's settings: mirrored for the left hand and larger,
         // under a key of their own, never among the game's; a finger 70 px
-        // in from the lower left then fires. Turned sideways, the controls
-        // are laid out again.
+        // in from the lower left then fires.
         await page.click("#menu-button");
         await page.click("#touch-settings");
         for (const button of ["Mirror", "Larger", "OK"]) {
@@ -776,6 +775,16 @@ async function run() {
               stored[0] === JSON.stringify({ size: 1.2, leftHanded: true }) &&
               !/size|leftHanded|touch/i.test(stored[1]) && held.join() === boundKeys(["Fire"]).join(),
               stored.join(" / ") + " held " + held.join());
+      }
+      const touchFile = path.join(work, "touch.txt");
+      text = await downloadRecording(page, touchFile);
+      const neverHeld = Object.values(BOUND).filter((k) => !new RegExp(` hold( \\d+)* ${k}( |\\n)`).test(text));
+      const touchReplay = spawnSync(simulator, ["--replay", touchFile, "--max-frames", "1000000"], { encoding: "utf8" });
+      check("  korvanix-sim replays its recording exactly, which holds every bound key",
+            touchReplay.status === 0 && touchReplay.stderr === "" && neverHeld.length === 0,
+            "exit " + touchReplay.status + ": " + touchReplay.stderr + " keys never held: " + neverHeld.join());
+      if (phone.turned) {
+        // Turned sideways, the controls are laid out again.
         await page.evaluate(() => localStorage.removeItem("korvanix-touch"));
         await page.reload();
         await page.waitForFunction(() => Korvanix.starts > 0 && Korvanix.game);
@@ -783,14 +792,6 @@ async function run() {
         await page.waitForFunction((w) => Korvanix.field.getBoundingClientRect().width === w, phone.height);
         problems = await touchLayoutProblems(page);
         check("  turned sideways, the controls are laid out again", problems.length === 0, problems.join("; "));
-      } else {
-        const file = path.join(work, "touch.txt");
-        text = await downloadRecording(page, file);
-        const touched = Object.values(BOUND).filter((k) => !new RegExp(` hold( \\d+)* ${k}( |\\n)`).test(text));
-        const replay = spawnSync(simulator, ["--replay", file, "--max-frames", "1000000"], { encoding: "utf8" });
-        check("  korvanix-sim replays its recording exactly, which holds every bound key",
-              replay.status === 0 && replay.stderr === "" && touched.length === 0,
-              "exit " + replay.status + ": " + replay.stderr + " keys never held: " + touched.join());
       }
       await touchContext.close();
     }
