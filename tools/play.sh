@@ -5,20 +5,24 @@
 # how to watch the game through the headless simulator instead. With --web
 # it builds the page and serves it on 127.0.0.1 (port 8180, or --port N) for
 # any browser, display or not; the page records and plays recordings itself.
+# With --board it builds the page and the score board and serves both on
+# 127.0.0.1 (port 8190, or --port N), the runs in build/board/board.db.
 #
 # usage: tools/play.sh [--wine] [--record FILE | --play FILE]
 #        tools/play.sh --web [--port N]
+#        tools/play.sh --board [--port N]
 #   --record FILE  records the game into FILE; --play FILE shows a recording
 #   (/record and /play are the same, as the Windows program spells them)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-usage="usage: $0 [--wine] [--record FILE | --play FILE] | --web [--port N]"
-wine=0 web=0 port=8180
+usage="usage: $0 [--wine] [--record FILE | --play FILE] | --web [--port N] | --board [--port N]"
+wine=0 web=0 board=0 port=""
 mode="" file=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --wine) wine=1; shift ;;
     --web) web=1; shift ;;
+    --board) board=1; shift ;;
     --port)
       [ $# -ge 2 ] && [[ "$2" =~ ^[0-9]+$ ]] && [ "$2" -le 65535 ] || { echo "$usage" >&2; exit 2; }
       port=$2; shift 2 ;;
@@ -34,6 +38,21 @@ if [ $web = 1 ] && { [ $wine = 1 ] || [ -n "$mode" ]; }; then
   exit 2
 fi
 
+if [ $board = 1 ]; then
+  if [ $web = 1 ] || [ $wine = 1 ] || [ -n "$mode" ]; then
+    echo "$0: --board serves the page and the board; the page records and plays recordings itself" >&2
+    exit 2
+  fi
+  bash tools/setup.sh board
+  tools/build-web.sh
+  cmake -S . -B build/board -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVANIX_SDL=OFF >/dev/null
+  cmake --build build/board --target korvanix-board
+  echo "The board and the game are served below: open the address in a browser (Ctrl+C stops serving)."
+  exec build/board/korvanix-board --listen "127.0.0.1:${port:-8190}" --db sqlite:build/board/board.db \
+    --page build/web/page
+fi
+
+port=${port:-8180}
 if [ $web = 1 ]; then
   tools/build-web.sh
   echo "Korvanix is served below: open the address in a browser (Ctrl+C stops serving)."
