@@ -22,6 +22,18 @@ static const char licenseText[] =
 static int seedChosen;
 static uint32_t chosenSeed;
 
+int ParseSeed(const char* text, uint32_t* seed) {
+  uint64_t value = 0;
+  if (!*text) return 0;
+  for (const char* p = text; *p; p++) {
+    if (*p < '0' || *p > '9' || value > 429496729u) return 0;
+    value = value * 10 + (uint64_t)(*p - '0');
+  }
+  if (value > 4294967295u) return 0;
+  *seed = (uint32_t)value;
+  return 1;
+}
+
 void ChooseSeed(uint32_t seed) {
   seedChosen = 1;
   chosenSeed = seed;

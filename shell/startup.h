@@ -19,6 +19,10 @@ int InitGame();
 // start-up only. A recording that plays keeps its own.
 void ChooseSeed(uint32_t seed);
 
+// A seed as a command line gives it: a whole number of 0 to 4294967295 and
+// nothing else. 1 with it in *seed.
+int ParseSeed(const char* text, uint32_t* seed);
+
 // Before the window is made: reads the high score and the stored placement,
 // checked against the host's desktop (a side left to the host is
 // platformChoice). The start-up is then complete: a recording being made

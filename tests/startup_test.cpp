@@ -65,6 +65,22 @@ static std::vector<std::string> Paragraphs(const std::string& text) {
 // LICENSE.txt, which every release carries, is the first-run notice: its
 // title, then each of its paragraphs but the last, which only says that the
 // notice shows once.
+// A seed's text: a whole number within 32 bits, nothing more or less.
+TEST(StartUp, ASeedIsOneWholeNumberOf32Bits) {
+  struct Case {
+    const char* text;
+    int ok;
+    uint32_t seed;
+  } cases[] = {{"0", 1, 0},         {"4294967295", 1, 4294967295u}, {"007", 1, 7},
+               {"4294967296", 0, 0}, {"99999999999", 0, 0},          {"", 0, 0},
+               {"-1", 0, 0},         {"12a", 0, 0},                  {" 5", 0, 0}};
+  for (const Case& c : cases) {
+    uint32_t seed = 12345;
+    EXPECT_EQ(ParseSeed(c.text, &seed), c.ok) << c.text;
+    EXPECT_EQ(seed, c.ok ? c.seed : 12345u) << c.text;
+  }
+}
+
 // A chosen seed starts the next start-up's game, and only that one; a
 // recording that plays keeps its own.
 TEST(StartUp, AChosenSeedStartsTheNextGameOnly) {

@@ -146,19 +146,6 @@ static int BadCommandLine(const char* why, const char* what) {
 
 enum { RUN_GAME = -1 };
 
-// A seed: a whole number of 0 to 4294967295, nothing else.
-static int ParseSeed(const char* text, uint32_t* seed) {
-  uint64_t value = 0;
-  if (!*text) return 0;
-  for (const char* p = text; *p; p++) {
-    if (*p < '0' || *p > '9' || value > 429496729u) return 0;
-    value = value * 10 + (uint64_t)(*p - '0');
-  }
-  if (value > 4294967295u) return 0;
-  *seed = (uint32_t)value;
-  return 1;
-}
-
 // Reads the command line into record, play and the seed. RUN_GAME when the
 // game is to start, else the program's exit status.
 static int ReadCommandLine(int argc, char** argv, const char** record, const char** play,

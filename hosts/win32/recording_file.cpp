@@ -37,19 +37,6 @@ static void Notice(const char* text) {
   MessageBoxA(nullptr, text, appName, MB_OK | MB_ICONWARNING);
 }
 
-// A seed: a whole number of 0 to 4294967295, nothing else.
-static int ParseSeed(const char* text, uint32_t* seed) {
-  uint64_t value = 0;
-  if (!*text) return 0;
-  for (const char* p = text; *p; p++) {
-    if (*p < '0' || *p > '9' || value > 429496729u) return 0;
-    value = value * 10 + (uint64_t)(*p - '0');
-  }
-  if (value > 4294967295u) return 0;
-  *seed = (uint32_t)value;
-  return 1;
-}
-
 // "/seed N" before the rest: the first game starts from seed N.
 static const char* ReadSeed(const char* p) {
   char word[PATH_SIZE];
