@@ -9,31 +9,7 @@
 #include <vector>
 
 #include "hosts/pictures/pictures.h"
-
-static uint32_t crcTable[256];
-
-static void MakeCrcTable() {
-  for (uint32_t n = 0; n < 256; n++) {
-    uint32_t c = n;
-    for (int k = 0; k < 8; k++) c = c & 1 ? 0xedb88320u ^ (c >> 1) : c >> 1;
-    crcTable[n] = c;
-  }
-}
-
-static void Put32(std::vector<unsigned char>* out, uint32_t v) {
-  for (int i = 3; i >= 0; i--) out->push_back((unsigned char)(v >> (8 * i)));
-}
-
-static void Chunk(std::vector<unsigned char>* out, const char* type,
-                  const std::vector<unsigned char>& data) {
-  Put32(out, (uint32_t)data.size());
-  size_t start = out->size();
-  out->insert(out->end(), type, type + 4);
-  out->insert(out->end(), data.begin(), data.end());
-  uint32_t c = 0xffffffffu;
-  for (size_t i = start; i < out->size(); i++) c = crcTable[(c ^ (*out)[i]) & 255] ^ (c >> 8);
-  Put32(out, c ^ 0xffffffffu);
-}
+#include "hosts/pictures/png_chunks.h"
 
 static int WritePng(const std::string& path, const Picture& icon, int size) {
   std::vector<unsigned char> raw;  // filter byte 0, then RGBA, each row
@@ -56,12 +32,12 @@ static int WritePng(const std::string& path, const Picture& icon, int size) {
   z.resize(packed);
   std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   std::vector<unsigned char> header;
-  Put32(&header, (uint32_t)size);
-  Put32(&header, (uint32_t)size);
+  PutPngNumber(&header, (uint32_t)size);
+  PutPngNumber(&header, (uint32_t)size);
   header.insert(header.end(), {8, 6, 0, 0, 0});
-  Chunk(&png, "IHDR", header);
-  Chunk(&png, "IDAT", z);
-  Chunk(&png, "IEND", {});
+  PutPngChunk(&png, "IHDR", header);
+  PutPngChunk(&png, "IDAT", z);
+  PutPngChunk(&png, "IEND", {});
   FILE* f = fopen(path.c_str(), "wb");
   if (!f) return 0;
   int ok = fwrite(png.data(), 1, png.size(), f) == png.size();
@@ -70,7 +46,6 @@ static int WritePng(const std::string& path, const Picture& icon, int size) {
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
-  MakeCrcTable();
   static Picture icon;
   if (!DecodeIcon(10, &icon)) return 1;
   for (int size : {16, 32, 48, 128})

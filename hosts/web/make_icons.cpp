@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "hosts/pictures/pictures.h"
+#include "hosts/pictures/png_chunks.h"
 #include "resources/resource_ids.h"
 
 // Each file: its name, its side, how many pixels a pixel of the icon
@@ -34,31 +35,6 @@ EM_JS(int, Deflate, (const unsigned char* data, size_t length, unsigned char* ou
   HEAPU8.set(packed, out);
   return packed.length;
 });
-
-static uint32_t crcTable[256];
-
-static void MakeCrcTable() {
-  for (uint32_t n = 0; n < 256; n++) {
-    uint32_t c = n;
-    for (int k = 0; k < 8; k++) c = c & 1 ? 0xedb88320u ^ (c >> 1) : c >> 1;
-    crcTable[n] = c;
-  }
-}
-
-static void Put32(std::vector<unsigned char>* out, uint32_t v) {
-  for (int i = 3; i >= 0; i--) out->push_back((unsigned char)(v >> (8 * i)));
-}
-
-static void Chunk(std::vector<unsigned char>* out, const char* type,
-                  const std::vector<unsigned char>& data) {
-  Put32(out, (uint32_t)data.size());
-  size_t start = out->size();
-  out->insert(out->end(), type, type + 4);
-  out->insert(out->end(), data.begin(), data.end());
-  uint32_t c = 0xffffffffu;
-  for (size_t i = start; i < out->size(); i++) c = crcTable[(c ^ (*out)[i]) & 255] ^ (c >> 8);
-  Put32(out, c ^ 0xffffffffu);
-}
 
 // The rows of the file's picture, each after its filter byte (0), as RGBA.
 static std::vector<unsigned char> Rows(const Picture& icon, const IconFile& f) {
@@ -88,12 +64,12 @@ static int WritePng(const std::string& path, const Picture& icon, const IconFile
   packed.resize((size_t)n);
   std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   std::vector<unsigned char> header;
-  Put32(&header, (uint32_t)f.side);
-  Put32(&header, (uint32_t)f.side);
+  PutPngNumber(&header, (uint32_t)f.side);
+  PutPngNumber(&header, (uint32_t)f.side);
   header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA
-  Chunk(&png, "IHDR", header);
-  Chunk(&png, "IDAT", packed);
-  Chunk(&png, "IEND", {});
+  PutPngChunk(&png, "IHDR", header);
+  PutPngChunk(&png, "IDAT", packed);
+  PutPngChunk(&png, "IEND", {});
   FILE* file = fopen(path.c_str(), "wb");
   if (!file) return 0;
   int ok = fwrite(png.data(), 1, png.size(), file) == png.size();
@@ -105,7 +81,6 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: korvanix-page-icons DIR\n");
     return 2;
   }
-  MakeCrcTable();
   static Picture icon;
   if (!DecodeIcon(APP_ICON, &icon)) {
     fprintf(stderr, "korvanix-page-icons: the game's icon cannot be read\n");
