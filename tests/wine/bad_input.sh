@@ -19,16 +19,21 @@ key='HKLM\Software\Games\Korvanix'
 wine reg delete "$key" /f >/dev/null 2>&1
 wine reg add "$key" /v LicenseRead /t REG_DWORD /d 1 /f >/dev/null 2>&1
 
-wait_window() {  # title; sets window
+wait_window() {  # title; sets window (a shown one: a box gone may leave its window behind)
   window=""
   for _ in $(seq 300); do
-    window=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
+    window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
     [ -n "$window" ] && return 0
     sleep 0.1
   done
   return 1
 }
-wait_end() {  # the program's exit status once it has ended
+wait_end() {  # the program's exit status once it has ended (within 30 s, or it is ended)
+  for _ in $(seq 300); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$game" 2>/dev/null; then
+    pkill -x Korvanix.exe
+    echo "the program did not end: ended"
+  fi
   wait "$game"
   local status=$?
   game=""
@@ -81,8 +86,7 @@ game=$!
 shown=$(wine "$read_box" Korvanix 30 2>/dev/null | tr -d '\r')
 check "/seed 4294967296 is a notice" grep -q "/seed needs a number of 0 to 4294967295" <<<"$shown"
 check "  and the game starts" wait_window Korvanix
-xdotool windowfocus "$window" 2>/dev/null
-xdotool key alt+F4
+pkill -x Korvanix.exe
 wait_end
 wine reg delete "$key" /f >/dev/null 2>&1
 summary
