@@ -3,13 +3,15 @@
 # packages, and only what is missing. Safe to run again and again: when
 # everything is present it installs nothing.
 #
-# usage: tools/setup.sh [play | wine | web | board | test | release]
+# usage: tools/setup.sh [play | wine | web | board | bench | test | release]
 #   play: what the Linux program needs (compiler, CMake, Ninja, SDL2 and
 #         SDL2_ttf, the DejaVu fonts its boxes are written in, zlib for
 #         its icons)
 #   wine: what the Windows program needs under Wine (its cross build, Wine)
 #   web:  what the web build needs (Debian's emscripten and node)
 #   board: what the score board and the page it serves need
+#   bench: what tools/measure-board.sh needs: the board, PostgreSQL and
+#         Python as for its tests, wrk to load it and valgrind
 #   test: everything the tests need (the default), with Debian's Chromium
 #         and, from npm, the page tests' playwright-core (tests/web, at the
 #         version its lock file pins; it never downloads a browser)
@@ -30,6 +32,7 @@ native=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
 # benchmarks); its own tests start a PostgreSQL 15 of their own, in Python.
 board=(cmake ninja-build g++ libcpp-httplib-dev libsqlite3-dev libpq-dev libssl-dev libgtest-dev libbenchmark-dev)
 board_test=(postgresql python3)
+bench=(wrk valgrind)
 cross=(cmake ninja-build g++-mingw-w64-i686 binutils-mingw-w64-i686)
 wine=(wine wine32:i386)
 web=(cmake ninja-build emscripten nodejs)
@@ -45,11 +48,12 @@ case "${1:-test}" in
   wine) wanted=("${cross[@]}" "${wine[@]}") ;;
   web) wanted=("${web[@]}") ;;
   board) wanted=("${board[@]}" "${web[@]}") ;;
+  bench) wanted=("${board[@]}" "${board_test[@]}" "${bench[@]}") ;;
   test) wanted=("${play[@]}" "${native[@]}" "${board[@]}" "${board_test[@]}" "${cross[@]}" "${wine[@]}" "${web[@]}" "${desktop[@]}"
               "${browser[@]}") ;;
   release) wanted=("${play[@]}" "${cross[@]}" "${wine[@]}" "${web[@]}" "${desktop[@]}"
                  "${browser[@]}" "${release[@]}") ;;
-  *) echo "usage: $0 [play | wine | web | board | test | release]" >&2; exit 2 ;;
+  *) echo "usage: $0 [play | wine | web | board | bench | test | release]" >&2; exit 2 ;;
 esac
 
 missing=()
