@@ -26,3 +26,11 @@ largest_recording() {
 }
 peak_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status" 2>/dev/null; }
 largest_bound_kb=$((2 * (64 << 10) + 40000))
+# The check that process PID's peak so far is within the bound (and EXTRA
+# kB more), the peak said first.
+check_largest_peak() {  # PID [EXTRA]
+  local peak limit=$((largest_bound_kb + ${2:-0}))
+  peak=$(peak_kb "$1")
+  echo "peak resident memory ${peak:-unknown} kB for a recording of $((64 << 10)) kB"
+  check "  within about twice its size (${peak:-?} <= $limit kB)" test "${peak:-999999999}" -le "$limit"
+}

@@ -93,11 +93,9 @@ started=$(date +%s%N)
 game=$!
 check "the largest recording plays in the window" window_named "Korvanix - playing a recording"
 echo "first frame after $(( ($(date +%s%N) - started) / 1000000 )) ms"
-peak=$(peak_kb "$game")
-echo "peak resident memory ${peak:-unknown} kB for a recording of $((64 << 10)) kB"
-limit=$largest_bound_kb
-grep -qa __asan_init "$game_exe" && limit=$((limit + 400000))  # the sanitizer's shadow
-check "  within about twice its size (${peak:-?} <= $limit kB)" test "${peak:-999999999}" -le "$limit"
+shadow=0
+grep -qa __asan_init "$game_exe" && shadow=400000  # the sanitizer's shadow memory
+check_largest_peak "$game" "$shadow"
 stop_game
 rm -f "$work/largest.rec"
 

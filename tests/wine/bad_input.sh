@@ -48,10 +48,7 @@ game=$!
 check "the largest recording plays in the window" wait_window "Korvanix - playing a recording"
 echo "first frame after $(( ($(date +%s%N) - started) / 1000000 )) ms"
 pid=$(pgrep -x Korvanix.exe | head -n 1)
-peak=$(peak_kb "$pid")
-echo "peak resident memory ${peak:-unknown} kB for a recording of $((64 << 10)) kB"
-limit=$largest_bound_kb
-check "  within about twice its size (${peak:-?} <= $limit kB)" test "${peak:-999999999}" -le "$limit"
+check_largest_peak "$pid"
 shown=$(wine "$read_box" Korvanix 60 2>/dev/null | tr -d '\r')
 check "  to its end" grep -q "played to the end: 99 frames" <<<"$shown"
 wait_end
