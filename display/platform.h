@@ -160,3 +160,13 @@ void StoreSettingBytes(int key, const char* name, const uint8_t* bytes, uint32_t
                        int kind);
 
 enum { SETTING_TEXT_SIZE = 32 };
+
+// ---- Sound
+
+// What the game heard during a frame, handed over once at the end of each
+// tick (and once, empty and silent, when boss mode hides the game): the
+// sound events (effects/sounds.h) in the order they happened, and whether
+// they are to be heard at all (the "Sound" setting is on, the game is not
+// hidden and its window is not minimised). A silent hand-over stops
+// whatever still sounds. The host never makes the game wait for sound.
+void PlayFrameSounds(GameWindow* window, const uint8_t* events, int count, int audible);
