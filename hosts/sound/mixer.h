@@ -24,3 +24,23 @@ void MixSamples(int16_t* out, int count);
 
 // Every voice stopped, as at start-up.
 void ResetMixer();
+
+// ---- For the tests, the benchmarks and the effects' recordings
+
+// The voices of the effects, besides the one of the thrust loop, and the
+// samples of every fade (4 ms): a voice taken over, the thrust loop's end,
+// a silent hand-over.
+enum { MIXER_VOICES = 4, MIXER_FADE = 96 };
+
+// An effect's samples (for thrust, its loop) and their count, after
+// MakeSoundEffects; null and 0 for SOUND_NONE and beyond the kinds.
+const int16_t* SoundEffectSamples(int kind, int* count);
+
+// An effect's loudest sample, as a magnitude.
+int SoundEffectPeak(int kind);
+
+// What voice `voice` (0 to MIXER_VOICES - 1; MIXER_VOICES is the thrust
+// loop's) plays: its kind, SOUND_NONE when it plays nothing or fades out,
+// and into *position how many of its samples it has played (the loop's:
+// where it is in the loop).
+int MixerVoiceKind(int voice, int* position);
