@@ -69,7 +69,7 @@ struct Note {
   uint8_t level;       // within the effect, /255
   uint8_t attack;      // ms of linear rise
   uint16_t decay;      // half-life in ms, LINEAR or FLAT
-  uint16_t filter0;    // one-pole low-pass coefficient /65536 at the start (0: none)
+  uint16_t filter0;    // two-pole low-pass coefficient /65536 at the start (0: none)
   uint16_t filter1;    // and at the end
 };
 
@@ -81,7 +81,7 @@ struct Recipe {
   Note notes[NOTES_PER_EFFECT];
 };
 
-// Low-pass coefficients: about 17 per hertz of cutoff.
+// Low-pass coefficients: about 17 per hertz of each pole's cutoff.
 // clang-format off
 constexpr Recipe recipes[SOUND_KIND_COUNT] = {
   // start length wave  duty  hz0   hz1  level attack decay  filter0 filter1
@@ -128,7 +128,7 @@ constexpr Recipe recipes[SOUND_KIND_COUNT] = {
     {0,  430, NOISE,    0,  140,  140, 200, 0,   FLAT,  2500,  2500}}},
   {94, 0, {  // shield raised: a rising sweep
     {0,  380, TRIANGLE, 0,  300, 1800, 255, 5, LINEAR,     0,     0},
-    {0,  380, SQUARE, 128,  600, 3600,  70, 5, LINEAR, 12000, 20000}}},
+    {0,  380, SQUARE, 128,  600, 3600,  70, 5, LINEAR, 25000, 40000}}},
   {100, 0, {  // smartbomb: a big boom with a falling sweep
     {0, 1400, NOISE,    0, 2400,   90, 255, 2,    330, 22000,  1500},
     {0, 1000, SINE,     0, 1600,   80, 200, 2, LINEAR,     0,     0},
@@ -142,9 +142,9 @@ constexpr Recipe recipes[SOUND_KIND_COUNT] = {
     {70,  160, TRIANGLE, 0, 1175, 1175, 255, 2,    60,    0,     0},
     {140, 200, TRIANGLE, 0, 1568, 1568, 255, 2,    70,    0,     0}}},
   {92, 0, {  // prize, smartbomb: in fifths
-    {0,   160, SQUARE, 128, 523,  523, 255, 2,     60, 12000, 12000},
-    {70,  160, SQUARE, 128, 784,  784, 255, 2,     60, 12000, 12000},
-    {140, 200, SQUARE, 128, 1175, 1175, 255, 2,    70, 12000, 12000}}},
+    {0,   160, SQUARE, 128, 523,  523, 255, 2,     60, 20000, 20000},
+    {70,  160, SQUARE, 128, 784,  784, 255, 2,     60, 20000, 20000},
+    {140, 200, SQUARE, 128, 1175, 1175, 255, 2,    70, 20000, 20000}}},
   {92, 0, {  // prize, life: in octaves
     {0,   160, SINE,    0,  659,  659, 255, 2,     60,    0,     0},
     {70,  160, SINE,    0, 1319, 1319, 255, 2,     60,    0,     0},
@@ -157,17 +157,17 @@ constexpr Recipe recipes[SOUND_KIND_COUNT] = {
     {240,  90, SQUARE,  64, 2637, 2637, 255, 1,     60,    0,     0},
     {300, 200, SQUARE,  64, 3136, 3136, 255, 1,     80,    0,     0}}},
   {96, 0, {  // banner, level: a short fanfare
-    {0,   120, SQUARE, 128,  784,  784, 255, 3,   FLAT, 14000, 14000},
-    {130, 120, SQUARE, 128, 1047, 1047, 255, 3,   FLAT, 14000, 14000},
-    {260, 120, SQUARE, 128, 1319, 1319, 255, 3,   FLAT, 14000, 14000},
-    {390, 350, SQUARE, 128, 1568, 1568, 255, 3,    200, 14000, 14000}}},
+    {0,   120, SQUARE, 128,  784,  784, 255, 3,   FLAT, 30000, 30000},
+    {130, 120, SQUARE, 128, 1047, 1047, 255, 3,   FLAT, 30000, 30000},
+    {260, 120, SQUARE, 128, 1319, 1319, 255, 3,   FLAT, 30000, 30000},
+    {390, 350, SQUARE, 128, 1568, 1568, 255, 3,    200, 30000, 30000}}},
   {96, 0, {  // banner, get ready: two tones
     {0,   160, TRIANGLE, 0,  880,  880, 255, 3,   FLAT,    0,     0},
     {220, 220, TRIANGLE, 0, 1175, 1175, 255, 3,    150,    0,     0}}},
   {96, 0, {  // banner, game over: three notes down
-    {0,   220, SQUARE, 128,  784,  784, 255, 4,   FLAT, 10000, 10000},
-    {240, 220, SQUARE, 128,  659,  659, 255, 4,   FLAT, 10000, 10000},
-    {480, 520, SQUARE, 128,  523,  523, 255, 4,    250, 10000, 10000}}},
+    {0,   220, SQUARE, 128,  784,  784, 255, 4,   FLAT, 22000, 22000},
+    {240, 220, SQUARE, 128,  659,  659, 255, 4,   FLAT, 22000, 22000},
+    {480, 520, SQUARE, 128,  523,  523, 255, 4,    250, 22000, 22000}}},
 };
 // clang-format on
 
@@ -287,7 +287,7 @@ void RenderNote(const Note& note, uint32_t seed, int32_t* out) {
   if (note.decay != LINEAR && note.decay != FLAT) envelope.rate = 45426 / (note.decay * MS);
   uint32_t phase = 0, noise = seed;
   int32_t held = 0;
-  int64_t filtered = 0;
+  int64_t lowPass = 0, lowerPass = 0;  // the filter's two poles
   for (int i = 0; i < length; i++) {
     uint32_t before = phase;
     phase += static_cast<uint32_t>(Sweep(step0, step1, i, length));
@@ -325,8 +325,9 @@ void RenderNote(const Note& note, uint32_t seed, int32_t* out) {
     }
     if (note.filter0) {
       int64_t a = Sweep(note.filter0, note.filter1, i, length);
-      filtered += (value - filtered) * a >> 16;
-      value = filtered;
+      lowPass += (value - lowPass) * a >> 16;
+      lowerPass += (lowPass - lowerPass) * a >> 16;
+      value = lowerPass;
     }
     value = value * note.level / 255 * NextGain(&envelope, i, length) >> 16;
     out[note.start * MS + i] += static_cast<int32_t>(value);
@@ -535,6 +536,7 @@ void ResetMixer() {
 }
 
 void MixFrameSounds(const uint8_t* events, int count, int audible) {
+  if (!effectsMade) return;
   if (!audible) {
     StopAll(true);
     return;
@@ -590,6 +592,8 @@ int SoundEffectPeak(int kind) {
 }
 
 int MixerVoiceKind(int voice, int* position) {
+  *position = 0;
+  if (voice < 0 || voice > MIXER_VOICES) return SOUND_NONE;
   const Playing* playing = voice == MIXER_VOICES ? &thrust : &voices[voice].sound;
   *position = playing->table ? playing->position : 0;
   if (!playing->table || playing->target == 0) return SOUND_NONE;

@@ -3,7 +3,10 @@
 // started on them, and 16-bit mono samples out at MIXER_RATE. It calls no
 // host; a host feeds its audio device from it (SDL's callback, the page's
 // audio node, the Windows wave output) and the simulator writes it to a WAV
-// file. No allocation after MakeSoundEffects.
+// file. No allocation after MakeSoundEffects. Its state is its own and
+// unguarded: a host whose device mixes on a thread of its own hands over
+// and mixes under one lock. Every build makes the same samples from the
+// same calls (hosts/sound/mixer_check.h holds the run that shows it).
 #pragma once
 
 #include <stdint.h>

@@ -5,7 +5,7 @@
 #include "effects/sounds.h"
 #include "hosts/sound/mixer.h"
 
-const uint64_t MIXER_CHECK_DIGEST = 3788621359418007220ull;
+const uint64_t MIXER_CHECK_DIGEST = 7263647890724145491ull;
 
 namespace {
 
