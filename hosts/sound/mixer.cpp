@@ -18,7 +18,8 @@
 // - A voice taken over crossfades: the old sound fades out over MIXER_FADE
 //   samples (4 ms) while the new one fades in by as much as the old one has
 //   faded, so the two gains never add up to more than one. A new sound on a
-//   voice that was free starts at full gain, on its first sample.
+//   voice that was free starts at full gain, on its first sample (unless a
+//   tail still fades out there: then it fades in as the tail fades out).
 // - The events of one hand-over start in their order, all on the next
 //   sample mixed; a later one may take over the voice of an earlier one of
 //   the same hand-over, which then is never heard.
@@ -256,8 +257,8 @@ int64_t Sweep(int64_t start, int64_t end, int64_t i, int64_t length) {
   return start + (end - start) * i / length;
 }
 
-// The gain (Q16) of sample i of a note of length samples: attack, decay,
-// and always a 2 ms ramp down at the end, so no note stops with a step.
+// A note's envelope: attack, decay, and always a 2 ms ramp down at the
+// end, so no note stops with a step.
 struct Envelope {
   int attack;
   int decay;        // the note's decay field
@@ -265,6 +266,7 @@ struct Envelope {
   int64_t rate;     // and its loss a sample, Q16
 };
 
+// The gain (Q16) of sample i of a note of length samples.
 int64_t NextGain(Envelope* envelope, int i, int length) {
   int64_t gain = 65536;
   if (i < envelope->attack) gain = int64_t{65536} * i / envelope->attack;
@@ -279,50 +281,58 @@ int64_t NextGain(Envelope* envelope, int i, int length) {
   return gain;
 }
 
+// A note's oscillator: its phase, and for noise its generator and the
+// value it holds until the phase wraps.
+struct Oscillator {
+  uint32_t phase;
+  uint32_t noise;
+  int32_t held;
+};
+
+// The oscillator's next value, within +-32768, after a step of its phase.
+int64_t NextWave(uint8_t wave, uint8_t duty, uint32_t step, bool first, Oscillator* oscillator) {
+  uint32_t before = oscillator->phase;
+  uint32_t phase = oscillator->phase += step;
+  bool wrapped = phase < before;
+  switch (wave) {
+    case SQUARE:
+      return (phase >> 24) < duty ? 32767 : -32767;
+    case TRIANGLE: {
+      int64_t p = phase >> 16;
+      return p < 32768 ? p * 2 - 32767 : (65535 - p) * 2 - 32767;
+    }
+    case SAW:
+      return static_cast<int64_t>(phase >> 16) - 32768;
+    case SINE:
+      return sineTable[phase >> 22];
+    case NOISE:
+      if (wrapped || first) {
+        oscillator->noise = XorShift(oscillator->noise);
+        oscillator->held = static_cast<int32_t>(oscillator->noise >> 16) - 32768;
+      }
+      return oscillator->held;
+    case CRACKLE:
+      if (wrapped) {
+        uint32_t noise = oscillator->noise = XorShift(oscillator->noise);
+        oscillator->held = (noise & 7) != 0 ? 0 : (noise & 0x80000000u) ? 32767 : -32767;
+      }
+      return oscillator->held;
+  }
+  return 0;
+}
+
+// Adds a note into out (the effect's samples from its start).
 void RenderNote(const Note& note, uint32_t seed, int32_t* out) {
   const int length = note.length * MS;
   const int64_t step0 = PhaseStep(note.hz0), step1 = PhaseStep(note.hz1);
   Envelope envelope = {note.attack * MS, note.decay, 65536, 0};
   // ln 2 in Q16 over the half-life in samples.
   if (note.decay != LINEAR && note.decay != FLAT) envelope.rate = 45426 / (note.decay * MS);
-  uint32_t phase = 0, noise = seed;
-  int32_t held = 0;
+  Oscillator oscillator = {0, seed, 0};
   int64_t lowPass = 0, lowerPass = 0;  // the filter's two poles
   for (int i = 0; i < length; i++) {
-    uint32_t before = phase;
-    phase += static_cast<uint32_t>(Sweep(step0, step1, i, length));
-    bool wrapped = phase < before;
-    int64_t value = 0;
-    switch (note.wave) {
-      case SQUARE:
-        value = (phase >> 24) < note.duty ? 32767 : -32767;
-        break;
-      case TRIANGLE: {
-        int64_t p = phase >> 16;
-        value = p < 32768 ? p * 2 - 32767 : (65535 - p) * 2 - 32767;
-        break;
-      }
-      case SAW:
-        value = static_cast<int64_t>(phase >> 16) - 32768;
-        break;
-      case SINE:
-        value = sineTable[phase >> 22];
-        break;
-      case NOISE:
-        if (wrapped || i == 0) {
-          noise = XorShift(noise);
-          held = static_cast<int32_t>(noise >> 16) - 32768;
-        }
-        value = held;
-        break;
-      case CRACKLE:
-        if (wrapped) {
-          noise = XorShift(noise);
-          held = (noise & 7) != 0 ? 0 : (noise & 0x80000000u) ? 32767 : -32767;
-        }
-        value = held;
-        break;
-    }
+    uint32_t step = static_cast<uint32_t>(Sweep(step0, step1, i, length));
+    int64_t value = NextWave(note.wave, note.duty, step, i == 0, &oscillator);
     if (note.filter0) {
       int64_t a = Sweep(note.filter0, note.filter1, i, length);
       lowPass += (value - lowPass) * a >> 16;
@@ -493,7 +503,21 @@ void MixVoice(Voice* voice, int32_t* mix, int count) {
 }
 
 void MixThrust(int32_t* mix, int count) {
-  for (int i = 0; i < count && thrust.table; i++) mix[i] += NextWeighted(&thrust, true) / MIXER_FADE;
+  int i = 0;
+  while (i < count && thrust.table) {
+    if (Steady(thrust)) {
+      // Held at full gain: the loop copied straight, round from its end.
+      int run = thrust.length - thrust.position;
+      if (run > count - i) run = count - i;
+      const int16_t* from = thrust.table + thrust.position;
+      for (int k = 0; k < run; k++) mix[i + k] += from[k];
+      i += run;
+      thrust.position += run;
+      if (thrust.position == thrust.length) thrust.position = 0;
+      continue;
+    }
+    mix[i++] += NextWeighted(&thrust, true) / MIXER_FADE;
+  }
 }
 
 void StopAll(bool fade) {
