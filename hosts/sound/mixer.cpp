@@ -34,7 +34,8 @@
 // most at EFFECT_PEAK and the thrust loop at THRUST_PEAK, so the mix is at
 // most MIXER_VOICES * EFFECT_PEAK + THRUST_PEAK = 4 * 7391 + 3200 = 32764,
 // below the int16 range (checked below); a single effect peaks at
-// -12.9 dBFS at most.
+// -12.9 dBFS at most. More voices would make every effect quieter by as
+// much (eight: -19 dBFS), which is why there are four.
 #include "hosts/sound/mixer.h"
 
 #include "effects/sounds.h"
