@@ -34,3 +34,9 @@ void QuitOnHangUp();
 
 // The loop's clock (hosts/timers keeps the timers on it).
 uint64_t LoopClock();
+
+// The sound device (sound.cpp), opened once SDL runs and closed at the
+// end; one that cannot be opened leaves the game silent, said once on
+// standard error.
+void OpenSound();
+void CloseSound();

@@ -206,6 +206,7 @@ int main(int argc, char** argv) {
   QuitOnHangUp();  // SDL's quit catches SIGINT and SIGTERM
   // Controllers are a bonus: the game plays without them.
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  OpenSound();
   status = 1;
   if (InitGame() && CreateWindowAtPlacement()) {
     GameWindow* w = TheGameWindow();
@@ -220,6 +221,7 @@ int main(int argc, char** argv) {
     ReportPresentCost();
     status = 0;
   }
+  CloseSound();
   if (!CloseRecordingFile()) status = 1;
   SDL_Quit();
   return status;
