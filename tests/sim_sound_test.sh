@@ -14,16 +14,16 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Fire from frame 5, the sound switched off at 60 and on again at 70, boss
-# mode from 80 to 90, a level chosen at 100, thrust from 110, the size
-# changed at 200.
+# Fire from frame 5 (a shot every third frame), the sound switched off at
+# 60 and on again at 70, boss mode from 78 (while frame 77's shot sounds)
+# to 88, a level chosen at 100, thrust from 110, the size changed at 200.
 cat > "$work/play.script" <<'SCRIPT'
 5 hold 32
 30 hold 32 37
 60 char 109
 70 char 77
-80 char 27
-90 char 27
+78 char 27
+88 char 27
 100 keydown 114
 110 hold 40 32
 200 char 43
@@ -52,7 +52,7 @@ check "thrust every frame it is held and the ship flies" \
   test "$(awk '/ thrust( |$)/ { print $1 }' "$work/1.log" | tr '\n' ' ')" = \
   "$(seq -s ' ' 150 199) $(seq -s ' ' 250 300) "
 check "m silent from its frame, M audible again" \
-  test "$(grep ' silent$\| audible$' "$work/1.log" | tr '\n' ' ')" = "60 silent 70 audible 80 silent 90 audible "
+  test "$(grep ' silent$\| audible$' "$work/1.log" | tr '\n' ' ')" = "60 silent 70 audible 78 silent 88 audible "
 check "Sound 0 silent from the first hand-over, m heard from its frame" \
   test "$(grep ' silent$\| audible$' "$work/0.log" | tr '\n' ' ')" = "1 silent 60 audible 70 silent "
 check "Sound none as Sound 1" cmp -s "$work/none.log" "$work/1.log"
@@ -74,8 +74,8 @@ check "  and the trace is the same without them" cmp -s "$work/quiet.trace" "$wo
 check "a replay logs the sound its recording had (by its Sound 0 and m lines)" \
   "$sim" --replay "$work/0.rec" --sound-log "$work/0.replayed.log" --trace /dev/null
 # The replay numbers the frames after boss mode down by its ten ticks.
-awk '$1 >= 90 { $1 -= 10 } { print }' "$work/0.log" | grep -v '^80 silent$' > "$work/0.renumbered"
-grep -v '^80 silent$' "$work/0.replayed.log" > "$work/0.replayed"
+awk '$1 >= 88 { $1 -= 10 } { print }' "$work/0.log" | grep -v '^78 silent$' > "$work/0.renumbered"
+grep -v '^78 silent$' "$work/0.replayed.log" > "$work/0.replayed"
 check "  the scripted run's log, boss mode's ticks left out" cmp -s "$work/0.renumbered" "$work/0.replayed"
 
 # ---- The audio
@@ -114,11 +114,18 @@ check "  the same audio on every run" cmp -s "$work/a.wav" "$work/b.wav"
 check "  the same trace as without it" cmp -s "$work/a.trace" "$work/quiet.trace"
 check "  a WAV of 16-bit mono PCM at 24000" header_is_pcm "$work/a.wav"
 check "  300 frames of 50 ms: 360000 samples" test "$(samples "$work/a.wav")" = 360000
-tick=1200  # samples in 50 ms
+tick=1200 fade=96  # samples in 50 ms; the fade of a silent hand-over, 4 ms
 check "  silent before the first shot's tick" silent "$work/a.wav" 0 $((5 * tick))
 check "  the shot heard from its tick" heard "$work/a.wav" $((5 * tick)) "$tick"
-check "  silent in boss mode (frames 80 to 89)" silent "$work/a.wav" $((80 * tick)) $((10 * tick))
-check "  heard again after it" heard "$work/a.wav" $((90 * tick)) $((10 * tick))
+# Boss mode comes while frame 77's shot sounds: after the fade, nothing
+# until it ends, where the same game without boss mode is heard.
+grep -v ' char 27$' "$work/quiet.script" > "$work/open.script"
+"$sim" --seed 9 --frames 300 --script "$work/open.script" --audio "$work/open.wav" \
+  --record "$work/open.rec" --trace /dev/null
+check "  silent in boss mode (frames 78 to 87)" \
+  silent "$work/a.wav" $((78 * tick + fade)) $((10 * tick - fade))
+check "  where the game without it is heard" heard "$work/open.wav" $((78 * tick + fade)) "$tick"
+check "  heard again after it" heard "$work/a.wav" $((88 * tick)) $((3 * tick))
 check "  heard through the rest" heard "$work/a.wav" $((200 * tick)) $((100 * tick))
 check "--sound 0 is silent" audio s0 --frames 300 --sound 0
 check "  all of it" silent "$work/s0.wav"
@@ -133,9 +140,6 @@ check "  is no audio either" test "$(samples "$work/f0.wav")" = 0
 
 # A replay's audio is the scripted run's (of a run without boss mode, whose
 # ticks no recording keeps).
-grep -v ' char 27$' "$work/quiet.script" > "$work/open.script"
-"$sim" --seed 9 --frames 300 --script "$work/open.script" --audio "$work/open.wav" \
-  --record "$work/open.rec" --trace /dev/null
 check "--replay --audio" "$sim" --replay "$work/open.rec" --audio "$work/replayed.wav" --trace /dev/null
 check "  is the scripted run's audio" cmp -s "$work/open.wav" "$work/replayed.wav"
 "$sim" --replay "$work/none.rec" --audio "$work/boss.wav" --trace /dev/null

@@ -103,12 +103,14 @@ int PlanSimAudio(uint64_t frames, uint64_t periodMs, std::string* error) {
   return 1;
 }
 
+// --sound-sample's event comes at tick 1, and every tick after hands over
+// nothing, as a frame does in which nothing is heard (a thrust loop ends).
 void StartSimSoundTick(uint64_t frame) {
   tick = frame;
-  if (!audioOn || !sample || frame != 1) return;
-  MixUpTo(period);
+  if (!audioOn || !sample) return;
+  MixUpTo(frame * period);
   const uint8_t event = (uint8_t)sample;
-  MixFrameSounds(&event, 1, 1);
+  MixFrameSounds(&event, frame == 1 ? 1 : 0, 1);
 }
 
 int EndSimSoundTick(const SimOptions& options) {

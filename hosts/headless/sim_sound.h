@@ -1,7 +1,8 @@
 // The simulator's sound outputs on its virtual clock: the log of the sounds
 // handed over (--sound-log) and the shared mixer's output as a WAV file
 // (--audio), sample 0 at time 0 and a tick's hand-overs heard from the
-// tick's time; --sound-sample mixes one event at tick 1 and nothing else.
+// tick's time; --sound-sample mixes one event at tick 1 and empty
+// hand-overs after it, and nothing of the game's.
 #pragma once
 
 #include <stdint.h>
