@@ -2,9 +2,9 @@
 # The Linux program's sound on a private Xvfb display, heard through SDL's
 # disk audio driver, which writes the device's samples (24000 a second,
 # 16-bit, mono) to a file as they are played: after a quiet spell, Space
-# fires and a shot sounds; Esc with thrust held goes into boss mode and
-# from 0.25 s after that the device plays only silence while boss mode
-# lasts; out of it, Space sounds again. The recording of that game replays
+# fires and a shot sounds; Esc, with thrust held and the LEVEL banner
+# sounding, goes into boss mode and from 0.25 s after that the device
+# plays only silence while boss mode lasts; out of it, Space sounds again. The recording of that game replays
 # frame-exact in korvanix-sim. With "Sound" 0 in the settings file nothing
 # sounds, Space and thrust included, until "m" switches it on, and the
 # game writes the setting back as "1".
@@ -71,6 +71,19 @@ quiet_spell() {
   return 1
 }
 
+# The smallest growth of the file seen in 2 s of looking at it every 5 ms:
+# the device's block (SDL writes one at a time), or more when the look
+# came late, never less. What was mixed before a hand-over is heard up to
+# a block later.
+smallest_block() {
+  python3 -c 'import os, sys, time
+sizes = []
+for _ in range(400):
+  sizes.append(os.stat(sys.argv[1]).st_size)
+  time.sleep(0.005)
+print(min([b - a for a, b in zip(sizes, sizes[1:]) if b > a] or [0]))' "$sound"
+}
+
 # ---- The game
 
 start_game() {  # SOUND_FILE ARGUMENT...: sets game and window
@@ -103,18 +116,27 @@ stop_game() {
   return $status
 }
 
+# Seed 1 leaves an untouched field quiet for its first 10 s (its gunships
+# fire from frame 205 on), so nothing but the keys sounds here.
 printf '[Korvanix]\nLicenseRead=dword:00000001\n' >"$settings"
 start_game "$work/on.raw" --seed 1 --record "$work/on.rec"
 check "the device plays silence once the start is over" quiet_spell
+block=$(smallest_block)
+echo "the device's block: $block bytes"
+check "it plays blocks of at most 0.1 s ($block bytes)" \
+  test "$block" -gt 0 -a "$block" -le $((bytes_per_second / 10))
 from=$(played)
 fire
 check "Space: the shot sounds" sounds_after "$from"
 
-# Thrust's sound lasts while it is held: into boss mode with it held, the
-# device falls silent all the same.
-xdotool keydown Up
+# Into boss mode with thrust held, whose sound lasts while it is, and
+# just after F3's LEVEL banner (850 ms of sound) has begun: the device
+# falls silent all the same, with the thrust key still down.
+xdotool keydown Down
 from=$(played)
 check "thrust held sounds" sounds_after "$from"
+xdotool key F3
+sleep 0.2  # the banner's sound starts at the next tick
 xdotool key Escape
 check "Esc hides the game behind the boss title" title_is "Windows Help"
 sleep 0.25
@@ -123,7 +145,7 @@ sleep 1.5
 to=$(played)
 check "from 0.25 s into boss mode, 1 s and more of silence ($((to - from)) bytes)" \
   silent_between "$from" "$to" 1
-xdotool keyup Up
+xdotool keyup Down
 xdotool key Escape
 check "Esc again brings the game back" title_is Korvanix
 check "the device plays silence again" quiet_spell
@@ -141,7 +163,7 @@ cat "$work/replay.err"
 printf '[Korvanix]\nLicenseRead=dword:00000001\nSound=0\n' >"$settings"
 start_game "$work/off.raw" --seed 1 --record "$work/off.rec"
 sleep 1.5
-xdotool keydown Up; fire; sleep 0.5; xdotool keyup Up
+xdotool keydown Down; fire; sleep 0.5; xdotool keyup Down
 sleep 0.3
 to=$(played)
 check "with Sound 0: silence from the start, Space and thrust too ($to bytes)" \
