@@ -71,17 +71,18 @@ quiet_spell() {
   return 1
 }
 
-# The smallest growth of the file seen in 2 s of looking at it every 5 ms:
-# the device's block (SDL writes one at a time), or more when the look
-# came late, never less. What was mixed before a hand-over is heard up to
-# a block later.
+# The smallest growth of the file seen in 2 s of looking at it every 5 ms,
+# and the file's own buffer: SDL writes the device's blocks through a
+# buffer of the file system's block size, so the file grows by the larger
+# of the two at a time (more when the look came late, never less). What
+# was mixed before a hand-over is heard up to a device's block later.
 smallest_block() {
   python3 -c 'import os, sys, time
 sizes = []
 for _ in range(400):
   sizes.append(os.stat(sys.argv[1]).st_size)
   time.sleep(0.005)
-print(min([b - a for a, b in zip(sizes, sizes[1:]) if b > a] or [0]))' "$sound"
+print(min([b - a for a, b in zip(sizes, sizes[1:]) if b > a] or [0]), os.stat(sys.argv[1]).st_blksize)' "$sound"
 }
 
 # ---- The game
@@ -121,10 +122,11 @@ stop_game() {
 printf '[Korvanix]\nLicenseRead=dword:00000001\n' >"$settings"
 start_game "$work/on.raw" --seed 1 --record "$work/on.rec"
 check "the device plays silence once the start is over" quiet_spell
-block=$(smallest_block)
-echo "the device's block: $block bytes"
-check "it plays blocks of at most 0.1 s ($block bytes)" \
-  test "$block" -gt 0 -a "$block" -le $((bytes_per_second / 10))
+read -r block buffer <<<"$(smallest_block)"
+echo "the file grows by $block bytes at a time, its buffer is $buffer bytes"
+bound=$((bytes_per_second / 10 > buffer ? bytes_per_second / 10 : buffer))
+check "the device plays blocks of at most 0.1 s ($block bytes, up to $bound)" \
+  test "$block" -gt 0 -a "$block" -le "$bound"
 from=$(played)
 fire
 check "Space: the shot sounds" sounds_after "$from"
