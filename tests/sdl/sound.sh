@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The Linux program's sound on a private Xvfb display, heard through SDL's
 # disk audio driver, which writes the device's samples (24000 a second,
-# 16-bit, mono) to a file as they are played: after a quiet spell, Space
-# fires and a shot sounds; Esc, with thrust held and the LEVEL banner
-# sounding, goes into boss mode and from 0.25 s after that the device
-# plays only silence while boss mode lasts; out of it, Space sounds again. The recording of that game replays
-# frame-exact in korvanix-sim. With "Sound" 0 in the settings file nothing
-# sounds, Space and thrust included, until "m" switches it on, and the
-# game writes the setting back as "1".
+# 16-bit, mono) to a file as they are played: the device plays small
+# blocks; after a quiet spell, Space fires and a shot sounds; Esc, with
+# thrust held and the LEVEL banner sounding, goes into boss mode and from
+# 0.25 s after that the device plays only silence while boss mode lasts;
+# out of it, Space sounds again. The recording of that game replays
+# frame-exact in korvanix-sim, and watched with --play it is heard. With
+# "Sound" 0 in the settings file nothing sounds, Space and thrust
+# included, until "m" switches it on, and the game writes the setting
+# back as "1".
 #
 # usage: sound.sh KORVANIX KORVANIX_SIM
 set -u
@@ -87,14 +89,15 @@ print(min([b - a for a, b in zip(sizes, sizes[1:]) if b > a] or [0]), os.stat(sy
 
 # ---- The game
 
-start_game() {  # SOUND_FILE ARGUMENT...: sets game and window
-  sound=$1
+start_game() {  # SOUND_FILE [--title TITLE] ARGUMENT...: sets game and window
+  sound=$1 title=Korvanix
   shift
+  [ "$1" = --title ] && title=$2 && shift 2
   SDL_DISKAUDIOFILE=$sound "$game_exe" "$@" >>"$work/log" 2>&1 &
   game=$!
   window=""
   for _ in $(seq 300); do
-    window=$(xdotool search --onlyvisible --name '^Korvanix$' 2>/dev/null | head -n 1)
+    window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     sleep 0.1
   done
@@ -159,6 +162,11 @@ check "its recording is complete" grep -q '^end [0-9]' "$work/on.rec"
 "$sim" --replay "$work/on.rec" --max-frames 1000000 --every 1000000000 >/dev/null 2>"$work/replay.err"
 check "korvanix-sim replays it, every check agreeing" test $? = 0
 cat "$work/replay.err"
+
+# That game watched again: its shots are heard.
+start_game "$work/play.raw" --title "Korvanix - playing a recording" --play "$work/on.rec"
+check "watching it, its shots are heard" sounds_after 0
+stop_game
 
 # "Sound" 0: silence from the start, Space and thrust too; "m" switches it
 # on, and it is written back as "1".
