@@ -58,6 +58,7 @@ EMSCRIPTEN_KEEPALIVE int korvanix_start(int width, int height, double now) {
   DescribeSettingsStore(&localStorageWords);
   AlignHelpColumns();  // the page shows the help in a fixed-width font
   SetTimerClock(now);
+  StartWebSound();
   ResizeWeb(width, height);
   int started = StartUpInWindow(WebWindow());
   PresentWeb();
@@ -76,7 +77,11 @@ EMSCRIPTEN_KEEPALIVE void korvanix_resize(int width, int height) {
 // The timers due at now; returns the milliseconds to the next one.
 EMSCRIPTEN_KEEPALIVE double korvanix_run(double now) {
   SetTimerClock(now);
-  for (int id = TakeDueTimer(); id; id = TakeDueTimer()) OnTimer(mainWindow, (uint32_t)id);
+  for (int id = TakeDueTimer(); id; id = TakeDueTimer()) {
+    BeforeWebTimer(id);
+    OnTimer(mainWindow, (uint32_t)id);
+    AfterWebTimer();
+  }
   PresentWeb();
   return TimeToNextTimer();
 }

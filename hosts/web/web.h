@@ -27,3 +27,9 @@ int LayOutWebStrip(int lineCells);
 
 // Shows what the game drew since the last call.
 void PresentWeb();
+
+// The sound (sound.cpp): the mixer's effects made at start-up, and the
+// test's capture told of each timer's tick before and after it runs.
+void StartWebSound();
+void BeforeWebTimer(int id);
+void AfterWebTimer();
