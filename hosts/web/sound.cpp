@@ -92,14 +92,17 @@ void AfterWebTimer() { capture.inFrameTick = 0; }
 extern "C" {
 
 // The page's audio context plays (1) or is gone or suspended (0). From
-// when it plays the mixer starts afresh.
+// when it plays the mixer starts afresh (the capture's goes on as the
+// frames have it).
 EMSCRIPTEN_KEEPALIVE void korvanix_audio_listen(int on) {
-  if (on && !listening) ResetMixer();
+  if (on && !listening && !capture.on) ResetMixer();
   listening = on ? 1 : 0;
 }
 
 // Every voice dropped at once: the page is hidden.
-EMSCRIPTEN_KEEPALIVE void korvanix_audio_hush() { ResetMixer(); }
+EMSCRIPTEN_KEEPALIVE void korvanix_audio_hush() {
+  if (!capture.on) ResetMixer();
+}
 
 // The next count samples (at most AUDIO_ROOM) as floats in -1 to 1, in the
 // buffer returned (the same every time); silence while capturing.
