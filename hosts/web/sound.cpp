@@ -5,12 +5,12 @@
 // that nothing stale sounds when it starts; a hush drops every voice at
 // once (the tab hidden).
 //
-// For the tests, a capture in place of the audio node: the samples mixed
-// frameDelay milliseconds' worth just before each tick of the frame timer,
-// and the hand-overs made between ticks (keys, banner timers) handed over
-// after that mix, the frame's own at once: the simulator's order, so that
-// the capture of a game equals `korvanix-sim --replay --audio` of its
-// recording.
+// For the tests, a capture in place of the audio node: frameDelay
+// milliseconds' worth of samples mixed just before each tick of the frame
+// timer. Whatever was handed over since the last one (keys, banner timers)
+// is heard from that mix on, and the frame's own from the next: the
+// simulator's order, so that the capture of a game equals `korvanix-sim
+// --replay --audio` of its recording.
 #include <emscripten.h>
 #include <string.h>
 
@@ -31,18 +31,11 @@ static float audioBlock[AUDIO_ROOM];
 static int16_t mixed[AUDIO_ROOM];
 static int listening;  // an audio context plays: hand-overs go to the mixer
 
-// The capture's state: its samples (made when it begins), and the
-// hand-overs waiting for the next frame tick, their events one after the
-// other.
-enum { PENDING_HANDOVERS = 16, PENDING_EVENTS = 4 * FRAME_SOUND_ROOM };
+// The capture's samples (made when it begins) and how many are mixed.
 struct Capture {
-  int on, inFrameTick, overflowed;
+  int on, overflowed;
   std::vector<int16_t> samples;
   size_t count;
-  int handovers, events;
-  int16_t handoverCount[PENDING_HANDOVERS];
-  uint8_t handoverAudible[PENDING_HANDOVERS];
-  uint8_t pending[PENDING_EVENTS];
 };
 static Capture capture;
 
@@ -50,44 +43,19 @@ void StartWebSound() { MakeSoundEffects(); }
 
 void PlayFrameSounds(GameWindow*, const uint8_t* events, int count, int audible) {
   if (count < 0) count = 0;
-  if (capture.on && !capture.inFrameTick) {
-    if (capture.handovers == PENDING_HANDOVERS || capture.events + count > PENDING_EVENTS) {
-      capture.overflowed = 1;
-      return;
-    }
-    memcpy(capture.pending + capture.events, events, (size_t)count);
-    capture.handoverCount[capture.handovers] = (int16_t)count;
-    capture.handoverAudible[capture.handovers++] = audible ? 1 : 0;
-    capture.events += count;
-    return;
-  }
   if (capture.on || listening) MixFrameSounds(events, count, audible);
-}
-
-// A frame tick of the capture: its samples mixed, then what was handed
-// over since the last one.
-static void CaptureFrameTick() {
-  size_t n = (size_t)frameDelay * (MIXER_RATE / 1000);
-  if (capture.count + n > capture.samples.size()) {
-    capture.overflowed = 1;
-  } else {
-    MixSamples(capture.samples.data() + capture.count, (int)n);
-    capture.count += n;
-  }
-  const uint8_t* events = capture.pending;
-  for (int i = 0; i < capture.handovers; i++) {
-    MixFrameSounds(events, capture.handoverCount[i], capture.handoverAudible[i]);
-    events += capture.handoverCount[i];
-  }
-  capture.handovers = capture.events = 0;
 }
 
 void BeforeWebTimer(int id) {
   if (!capture.on || id != FRAME_TIMER) return;
-  CaptureFrameTick();
-  capture.inFrameTick = 1;
+  size_t n = (size_t)frameDelay * (MIXER_RATE / 1000);
+  if (capture.count + n > capture.samples.size()) {
+    capture.overflowed = 1;
+    return;
+  }
+  MixSamples(capture.samples.data() + capture.count, (int)n);
+  capture.count += n;
 }
-void AfterWebTimer() { capture.inFrameTick = 0; }
 
 extern "C" {
 
@@ -126,7 +94,7 @@ EMSCRIPTEN_KEEPALIVE void korvanix_capture_begin(int room) {
   capture.on = 1;
   capture.samples.assign(room > 0 ? (size_t)room : 0, 0);
   capture.count = 0;
-  capture.overflowed = capture.handovers = capture.events = 0;
+  capture.overflowed = 0;
 }
 EMSCRIPTEN_KEEPALIVE const int16_t* korvanix_capture_samples() { return capture.samples.data(); }
 // The samples captured so far; -1 when more were to be kept than there was

@@ -29,7 +29,6 @@ int LayOutWebStrip(int lineCells);
 void PresentWeb();
 
 // The sound (sound.cpp): the mixer's effects made at start-up, and the
-// test's capture told of each timer's tick before and after it runs.
+// tests' capture told of each timer's tick before it runs.
 void StartWebSound();
 void BeforeWebTimer(int id);
-void AfterWebTimer();

@@ -52,17 +52,19 @@ async function openPage(browser, address, query = "") {
 }
 
 // The blocks the audio node plays from now on: how many, and the loudest
-// sample among them.
-const listen = (page) => page.evaluate(() => {
-  const K = Korvanix, fill = K.fillAudio;
+// sample among them past the first `skip` (which may hold the 4 ms fade of
+// a silent hand-over).
+const listen = (page, skip = 0) => page.evaluate((skip) => {
+  const K = Korvanix, fill = K.fillAudio.original || K.fillAudio;
   window.heard = { blocks: 0, peak: 0 };
   K.fillAudio = function (out) {
     fill.call(K, out);
     const data = out.getChannelData(0);
+    if (window.heard.blocks++ < skip) return;
     for (let i = 0; i < data.length; i++) window.heard.peak = Math.max(window.heard.peak, Math.abs(data[i]));
-    window.heard.blocks++;
   };
-});
+  K.fillAudio.original = fill;
+}, skip);
 const heard = (page) => page.evaluate(() => window.heard);
 const until = (page, condition, arg) =>
   page.waitForFunction(condition, arg, { timeout: 10000 }).then(() => true, () => false);
@@ -132,17 +134,17 @@ async function liveSound(browser, address) {
   // "m": the sound off, kept in local storage as it changes, and on again.
   const sound = () => page.evaluate(() => (JSON.parse(localStorage.getItem("korvanix-settings")).Korvanix || {}).Sound);
   await page.keyboard.press("KeyM");
-  await step(page, 2);
   const off = await sound();
-  await listen(page);
+  await step(page, 2);
+  await listen(page, 1);
   await hold(page, "Space", 3);
-  await until(page, () => window.heard.blocks >= 6);
+  await until(page, () => window.heard.blocks >= 7);
   const silent = await heard(page);
   check('"m" turns the sound off, stored as "0" at once; shots are not heard',
-        off === "0" && silent.blocks >= 6 && silent.peak === 0, off + " " + JSON.stringify(silent));
+        off === "0" && silent.blocks >= 7 && silent.peak === 0, off + " " + JSON.stringify(silent));
   await page.keyboard.press("KeyM");
-  await step(page, 2);
   const on = await sound();
+  await step(page, 2);
   await listen(page);
   await hold(page, "Space", 3);
   const loud = await until(page, () => window.heard.peak > 0.01);
