@@ -61,7 +61,8 @@ wait_title() {
   return 1
 }
 close_game() {  # waits up to 10 s for the program to end; its status in $ended
-  xdotool key --window "$window" alt+F4 2>/dev/null
+  xdotool windowfocus "$window" 2>/dev/null
+  xdotool key alt+F4
   ended=timeout
   for _ in $(seq 100); do
     if ! kill -0 "$game" 2>/dev/null; then
