@@ -20,6 +20,7 @@ set(KORVANIX_CORE_SOURCES
   effects/letters.cpp
   effects/glyphs.cpp
   effects/banner.cpp
+  effects/sounds.cpp
   player/ship.cpp
   player/shots.cpp
   player/collide.cpp

@@ -7,7 +7,8 @@ const char* const settingsSubkeys[SETTINGS_KEY_COUNT] = {"", "Keys", "Palette"};
 const char* const settingsSectionNames[SETTINGS_KEY_COUNT] = {"Korvanix", "Keys", "Palette"};
 
 const char* const writtenSettings[WRITTEN_SETTING_COUNT] = {
-    "HiScore", "WindowX", "WindowY", "WindowW", "WindowH", "Maximized", "FieldSize", "LicenseRead"};
+    "HiScore", "WindowX", "WindowY", "WindowW", "WindowH", "Maximized", "FieldSize", "Sound",
+    "LicenseRead"};
 
 int SettingsKeyIndex(const char* subkey) {
   for (int i = 0; i < SETTINGS_KEY_COUNT; i++)

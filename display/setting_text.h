@@ -69,7 +69,7 @@ void WriteSettingNumber(SettingsKey* key, const char* name, uint32_t value);
 // Every value of the main key the game writes (at its end, at a better
 // score, when the first-run notice is read; shell/settings.cpp), for a
 // store that keeps room for them.
-enum { WRITTEN_SETTING_COUNT = 8 };
+enum { WRITTEN_SETTING_COUNT = 9 };
 extern const char* const writtenSettings[WRITTEN_SETTING_COUNT];
 
 // The usual string-to-long rule: leading white space, an optional sign,

@@ -8,6 +8,7 @@
 #include "display/palette.h"
 #include "effects/debris.h"
 #include "effects/letters.h"
+#include "effects/sounds.h"
 #include "world/play.h"
 
 int32_t bannerActive;
@@ -26,14 +27,21 @@ struct BannerStyle {
   int32_t sizePerStep;
   int timerId;
   uint32_t period;  // milliseconds
+  int sound;        // heard as it shows
 };
 
+// A new size starts a new game, so its banner sounds as a level's does.
 static const BannerStyle bannerStyles[] = {
-    /* GameOver    */ {"GAME OVER", WriteSpinningText, RED, 50, BANNER_TIMER, BANNER_PERIOD},
-    /* GetReady    */ {"GET READY", WriteText, BLUE, 38, BANNER_TIMER, BANNER_PERIOD},
-    /* LevelDone   */ {"LEVEL %u", WriteText, BLUE, 38, BANNER_TIMER, BANNER_PERIOD},
-    /* LevelChosen */ {"LEVEL %u", WriteText, BLUE, 38, SHORT_BANNER_TIMER, SHORT_BANNER_PERIOD},
-    /* SizeChanged */ {"SIZE %i", WriteText, GREY, 50, SHORT_BANNER_TIMER, SHORT_BANNER_PERIOD},
+    /* GameOver    */ {"GAME OVER", WriteSpinningText, RED, 50, BANNER_TIMER, BANNER_PERIOD,
+                       SOUND_BANNER_GAME_OVER},
+    /* GetReady    */ {"GET READY", WriteText, BLUE, 38, BANNER_TIMER, BANNER_PERIOD,
+                       SOUND_BANNER_GET_READY},
+    /* LevelDone   */ {"LEVEL %u", WriteText, BLUE, 38, BANNER_TIMER, BANNER_PERIOD,
+                       SOUND_BANNER_LEVEL},
+    /* LevelChosen */ {"LEVEL %u", WriteText, BLUE, 38, SHORT_BANNER_TIMER, SHORT_BANNER_PERIOD,
+                       SOUND_BANNER_LEVEL},
+    /* SizeChanged */ {"SIZE %i", WriteText, GREY, 50, SHORT_BANNER_TIMER, SHORT_BANNER_PERIOD,
+                       SOUND_BANNER_LEVEL},
 };
 
 // The banner's text: the level banners name the level about to begin, the
@@ -55,6 +63,7 @@ void ShowBanner(int kind) {
   const BannerStyle& style = bannerStyles[kind];
   StartTimer(mainWindow, style.timerId, style.period);
   bannerActive = 1;
+  QueueSound(style.sound);
   char text[24];
   FormatBanner(kind, text, sizeof text);
   style.layout(text, 0, 0, 0, 0, style.color, style.sizePerStep * step);

@@ -47,3 +47,24 @@ extern const char* const soundNames[SOUND_KIND_COUNT];
 // Room for a frame's events: the pool of 150 objects bounds what a frame
 // can set off; any beyond this are dropped.
 enum { FRAME_SOUND_ROOM = 512 };
+
+// An event of the frame (or of a key's or a banner timer's handling)
+// where it happens; the queue is handed over at the end of the tick.
+void QueueSound(int event);
+
+// Hands the queued events to the host, heard or not (audible), and
+// empties the queue.
+void HandOverSounds(GameWindow* window, int audible);
+
+// An empty, silent hand-over (the game is hidden): whatever sounds stops
+// at once; the queue is kept for the next hand-over.
+void SilenceSounds(GameWindow* window);
+
+// The events queued since the last hand-over, and how many.
+const uint8_t* QueuedSounds(int* count);
+
+// The queue emptied without a hand-over, as at the program's start.
+void ClearQueuedSounds();
+
+// The event of a name of soundNames, or SOUND_NONE for any other text.
+int SoundByName(const char* name);

@@ -7,6 +7,7 @@
 #include "player/collide.h"
 #include "player/shots.h"
 #include "effects/banner.h"
+#include "effects/sounds.h"
 #include "world/motion.h"
 #include "world/play.h"
 
@@ -64,10 +65,22 @@ static void MakePieces(const GameObject* a, int32_t k) {
   }
 }
 
+// The sound of an asteroid of p points breaking into pieces, by its size:
+// 9 points and more are large (a new level's are 7 to 10 on the normal
+// field), 7 and 8 medium, 5 and 6 small; one of 4 or fewer never breaks
+// into pieces (PieceCount), and one that makes none shatters.
+static int BreakSound(int32_t p, int32_t pieces) {
+  if (pieces == 0) return SOUND_ASTEROID_SHATTER;
+  if (p >= 9) return SOUND_ASTEROID_LARGE;
+  if (p >= 7) return SOUND_ASTEROID_MEDIUM;
+  return SOUND_ASTEROID_SMALL;
+}
+
 void BreakAsteroid(Surface* surface, GameObject* a, GameObject* shot) {
   score += a->life;
   if (shot) shot->life = 1;
   int32_t k = PieceCount(a->pointCount);
+  QueueSound(BreakSound(a->pointCount, k));
   if (k > 0) MakePieces(a, k);
   // The pieces are counted first, so only a last break without pieces
   // ends the level.

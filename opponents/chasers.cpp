@@ -9,6 +9,7 @@
 #include "player/collide.h"
 #include "player/shots.h"
 #include "effects/banner.h"
+#include "effects/sounds.h"
 #include "world/motion.h"
 #include "world/play.h"
 
@@ -61,6 +62,7 @@ static int TakeHits(Surface* surface, GameObject* chaser) {
     HitShip(surface, chaser);  // a life it takes leaves the ship flying on
     chaser->life--;
     chaser->color = ChaserColor(chaser->life);
+    if (chaser->life > 0) QueueSound(SOUND_CHASER_HIT);
     return chaser->life <= 0;
   }
   GameObject* shot = FindShotInBox(chaser->x, chaser->y, CHASER_BOX);
@@ -70,6 +72,7 @@ static int TakeHits(Surface* surface, GameObject* chaser) {
   chaser->life--;
   chaser->color = ChaserColor(chaser->life);
   if (chaser->life <= 0) return 1;
+  QueueSound(SOUND_CHASER_HIT);
   ScatterSparks(surface, chaser);
   return 0;
 }
@@ -80,6 +83,7 @@ void UpdateChasers(Surface* surface) {
   for (GameObject* chaser = chaserList.head; chaser; chaser = next) {
     next = chaser->next;
     if (TakeHits(surface, chaser)) {
+      QueueSound(SOUND_CHASER_DESTROYED);
       DestroyOpponent(surface, &chaserList, chaser);  // in magenta
       continue;
     }

@@ -10,6 +10,7 @@
 #include "player/collide.h"
 #include "player/shots.h"
 #include "effects/banner.h"
+#include "effects/sounds.h"
 #include "world/motion.h"
 #include "world/play.h"
 
@@ -52,6 +53,7 @@ void SpawnGunship() {
 void FireEnemyShot(GameObject* gunship) {
   GameObject* shot = PopFront(&freeList);
   if (!shot) return;
+  QueueSound(SOUND_ENEMY_SHOT);
   shot->x = gunship->x;
   shot->y = gunship->y;
   shot->vx = gunship->vx;
@@ -76,6 +78,7 @@ static const Arrival gunshipArrival = {&gunshipCountdown, SpawnGunship, NextGuns
 
 // The wreck is always cyan, whatever its last hit point made it.
 static void DestroyGunship(Surface* surface, GameObject* gunship) {
+  QueueSound(SOUND_GUNSHIP_DESTROYED);
   gunship->color = GUNSHIP_COLOR;
   DestroyOpponent(surface, &gunshipList, gunship);
 }
@@ -88,6 +91,7 @@ static int TakeHits(Surface* surface, GameObject* gunship) {
     HitShip(surface, gunship);  // a life it takes leaves the ship flying on
     if (--gunship->life <= 0) return 1;
     if (gunship->life == 1) gunship->color = LAST_HIT_COLOR;
+    QueueSound(SOUND_GUNSHIP_HIT);
     return 0;
   }
   GameObject* shot = FindShotInBox(gunship->x, gunship->y, GUNSHIP_BOX);
@@ -96,6 +100,7 @@ static int TakeHits(Surface* surface, GameObject* gunship) {
   score += POINTS_PER_HIT * gunship->life;
   if (--gunship->life <= 0) return 1;
   if (gunship->life == 1) gunship->color = LAST_HIT_COLOR;
+  QueueSound(SOUND_GUNSHIP_HIT);
   ScatterSparks(surface, gunship);
   return 0;
 }

@@ -15,6 +15,7 @@
 #include "player/ship.h"
 #include "player/shots.h"
 #include "effects/banner.h"
+#include "effects/sounds.h"
 #include "world/motion.h"
 #include "world/play.h"
 
@@ -63,6 +64,7 @@ static const Arrival prizeArrival = {&prizeCountdown, SpawnPrize, NextPrizeCount
 static void GiveReward(int32_t kind) {
   switch (kind) {
     case PointsPrize: {
+      QueueSound(SOUND_PRIZE_POINTS);
       int32_t points = level != 0 ? POINTS_PER_LEVEL * level : POINTS_AT_LEVEL_0;
       score += points;
       char note[16];
@@ -71,17 +73,20 @@ static void GiveReward(int32_t kind) {
       break;
     }
     case ShieldPrize:
+      QueueSound(SOUND_PRIZE_SHIELD);
       shieldTime = PRIZE_SHIELD_TIME;
       shields++;
       ship->color = SHIELD_COLOR;
       ShowShipNote("EXTRA SHIELD");
       break;
     case BombPrize:
+      QueueSound(SOUND_PRIZE_BOMB);
       bombs++;
       ShowShipNote("EXTRA BOMB");
       break;
     case LifePrize:
-      AwardExtraLife();
+      QueueSound(SOUND_PRIZE_LIFE);
+      AwardExtraLife();  // and its own sound
       break;
   }
 }

@@ -10,6 +10,7 @@
 #include "player/collide.h"
 #include "player/shots.h"
 #include "effects/banner.h"
+#include "effects/sounds.h"
 #include "world/motion.h"
 #include "world/play.h"
 
@@ -61,13 +62,16 @@ static const Arrival splitterArrival = {&splitterCountdown, ArriveSplitter,
                                         NextSplitterCountdown};
 
 // Ramming by the ship, else the first shot in the box: either ends the
-// splitter (size 0). Only a shot scores, 25 per unit of size.
+// splitter (size 0). Only a shot scores, 25 per unit of size. No hit
+// leaves a splitter whole, so none sounds SOUND_SPLITTER_HIT; nor does a
+// division, which is no hit.
 static void TakeHits(Surface* surface, GameObject* splitter) {
   int32_t size = splitter->life;
   int32_t half = BOX_BASE + BOX_PER_SIZE * size;
   if (ShipInBox(splitter->x, splitter->y, half)) {
     HitShip(surface, splitter);  // a life it takes leaves the ship flying on
     splitter->life = 0;
+    QueueSound(SOUND_SPLITTER_DESTROYED);
     return;
   }
   GameObject* shot = FindShotInBox(splitter->x, splitter->y, half);
@@ -75,6 +79,7 @@ static void TakeHits(Surface* surface, GameObject* splitter) {
   shot->life = 1;  // gone at its next update; it may still hit others now
   score += POINTS_PER_SIZE * size;
   splitter->life = 0;
+  QueueSound(SOUND_SPLITTER_DESTROYED);
 }
 
 // The halves start on the parent's centre and fly off in opposite

@@ -9,6 +9,7 @@
 #include "effects/letters.h"
 #include "player/ship.h"
 #include "effects/banner.h"
+#include "effects/sounds.h"
 #include "world/play.h"
 
 enum { WRECK_COLOR = WHITE, POINTS_PER_LIFE = 100000 };
@@ -35,6 +36,7 @@ int HitShip(Surface* surface, GameObject* object) {
   if (ship->life <= 0) return 0;  // crashed or out of lives
   ExchangeMomentum(object);
   ship->life--;
+  QueueSound(SOUND_SHIP_LOST);
   if (ship->life == 0) {
     ship->color = WRECK_COLOR;  // the fragments fly white
     ShatterObject(surface, ship);
@@ -53,6 +55,7 @@ int HitShip(Surface* surface, GameObject* object) {
 // high score.
 void AwardExtraLife() {
   if (ship->life == 0) return;
+  QueueSound(SOUND_EXTRA_LIFE);
   ShowShipNote("EXTRA LIFE");
   if (ship->life > 0) {
     ship->life++;

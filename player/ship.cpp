@@ -6,6 +6,7 @@
 #include "display/virtual_keys.h"
 #include "display/palette.h"
 #include "effects/banner.h"
+#include "effects/sounds.h"
 #include "world/motion.h"
 #include "world/object.h"
 
@@ -113,6 +114,7 @@ static void ControlShield() {
   if (!Held(CONTROL_SHIELD) || shields <= 0) return;
   shields--;
   shieldTime = SHIELD_FRAMES;
+  QueueSound(SOUND_SHIELD);
   ship->color = shields > 0 ? SHIELD_COLOR : LAST_SHIELD_COLOR;
 }
 
@@ -125,6 +127,7 @@ static ObjectList* const bombTargets[] = {&chaserList, &splitterList, &gunshipLi
 static void ControlBomb(Surface* surface) {
   if (bombTime > 0) {
     bombTime--;
+    if (bombTime == 0) QueueSound(SOUND_SMARTBOMB);
     for (ObjectList* list : bombTargets) {
       if (bombTime == 0)
         DestroyAll(surface, list);
@@ -157,6 +160,8 @@ void UpdateShip(Surface* surface) {
   if (Held(CONTROL_CTR_CLOCKWISE)) ship->spin -= TURN_STEP;
   if (Held(CONTROL_THRUST)) ApplyThrust(0, THRUST_FORCE);
   if (Held(CONTROL_REV_THRUST)) ApplyThrust(REVERSE, THRUST_FORCE);
+  // One thrust sound a frame, forwards, backwards or both.
+  if (Held(CONTROL_THRUST | CONTROL_REV_THRUST)) QueueSound(SOUND_THRUST);
   ControlFire();
   StepObject(surface, ship);
   ship->spin /= 2;  // truncating, so both directions die away alike
@@ -190,6 +195,7 @@ void ApplyThrust(int32_t angleOffset, int32_t force) {
 void FireShot() {
   GameObject* shot = PopFront(&freeList);
   if (!shot) return;
+  QueueSound(SOUND_SHOT);
   shot->x = ship->x;
   shot->y = ship->y;
   shot->vx = ship->vx;

@@ -10,12 +10,25 @@
 #include "shell/recording.h"
 #include "shell/settings.h"
 #include "effects/banner.h"
+#include "effects/sounds.h"
 #include "game/frame.h"
 #include "world/play.h"
 #include "game/progress.h"
 
 int32_t bossMode;
+int32_t soundOn = 1;
+int32_t watcherSoundOn = 1;
 const char bossTitle[] = "Windows Help";
+
+static int Heard(int32_t setting, int minimized) { return setting && !bossMode && !minimized; }
+
+int SoundAudible(int minimized) { return Heard(soundOn, minimized); }
+
+int WatcherHears(GameWindow* window) {
+  return Heard(watcherSoundOn, PlaybackMinimized() || WindowIsMinimized(window));
+}
+
+static int IsSoundKey(uint32_t character) { return character == 'm' || character == 'M'; }
 
 
 void OnCreate(GameWindow* window) {
@@ -51,6 +64,10 @@ int HandleChar(GameWindow* window, uint32_t character) {
     case 'N':
       scale = DEFAULT_FIELD_SCALE;
       break;
+    case 'm':
+    case 'M':
+      soundOn = !soundOn;  // heard so from the next hand-over; play goes on
+      return 1;
     default:
       return 0;
   }
@@ -104,13 +121,14 @@ FrameInput ReadFrameInput(GameWindow* window) {
   return FrameInput{controls, WindowIsMinimized(window)};
 }
 
-void RunFrameTick(GameWindow* window) {
+FrameInput RunFrameTick(GameWindow* window) {
   FrameInput input = ReadFrameInput(window);
   heldControls = input.controls;
   RecordTickStart(input.minimized);
   UpdateStatusLine(window, input.minimized);
   RunFrame(window);
   RecordTickEnd();
+  return input;
 }
 
 // A message from the host is the game's only while no recording plays
@@ -126,7 +144,12 @@ int OnKeyDown(GameWindow* window, uint32_t virtualKey) {
   return Live(1, RECORDED_KEYDOWN, virtualKey) && HandleKeyDown(window, virtualKey);
 }
 
+// While a recording plays, "m" and "M" switch the watcher's own sound.
 int OnChar(GameWindow* window, uint32_t character) {
+  if (PlaybackActive() && IsSoundKey(character)) {
+    watcherSoundOn = !watcherSoundOn;
+    return 1;
+  }
   return Live(1, RECORDED_CHAR, character) && HandleChar(window, character);
 }
 
@@ -152,10 +175,12 @@ void OnTimer(GameWindow* window, uint32_t id) {
   } else if (PlaybackActive()) {
     if (id == FRAME_TIMER) PlayRecordingInWindow(window);
   } else if (id == FRAME_TIMER) {
-    RunFrameTick(window);
+    FrameInput input = RunFrameTick(window);
+    HandOverSounds(window, SoundAudible(input.minimized));
   } else if (id == BANNER_TIMER || id == SHORT_BANNER_TIMER) {
     RecordMessage(RECORDED_TIMER, id);
     HandleBannerTimer(window, id);
+    HandOverSounds(window, SoundAudible(WindowIsMinimized(window)));
   }
 }
 
@@ -163,16 +188,19 @@ void OnTimer(GameWindow* window, uint32_t id) {
 // stays as it is and the frames go on, as the recording says.
 void SetBossMode(int on) {
   if (PlaybackActive()) {
-    if (on && !bossMode)
+    if (on && !bossMode) {
       bossMode = 1;
-    else if (bossMode)
+      SilenceSounds(mainWindow);
+    } else if (bossMode) {
       bossMode = 0;
+    }
     return;
   }
   if (on && !bossMode) {
     bossMode = 1;
     StopTimer(mainWindow, FRAME_TIMER);
     HideGame(mainWindow, bossTitle);
+    SilenceSounds(mainWindow);
     return;
   }
   if (!bossMode) return;

@@ -10,6 +10,7 @@
 #include "shell/commands.h"
 #include "shell/recording.h"
 #include "effects/banner.h"
+#include "effects/sounds.h"
 #include "world/play.h"
 
 void SaveGameState(GameState* s) {
@@ -37,6 +38,8 @@ void SaveGameState(GameState* s) {
   s->splitterCountdown = splitterCountdown;
   s->chaserCountdown = chaserCountdown;
   s->bossMode = bossMode;
+  s->soundOn = soundOn;
+  s->watcherSoundOn = watcherSoundOn;
   s->shotBox = shotBox;
   memcpy(s->statusCells, statusCells, sizeof statusCells);
   s->statusLength = statusLength;
@@ -67,6 +70,8 @@ void RestoreGameState(const GameState* s) {
   splitterCountdown = s->splitterCountdown;
   chaserCountdown = s->chaserCountdown;
   bossMode = s->bossMode;
+  soundOn = s->soundOn;
+  watcherSoundOn = s->watcherSoundOn;
   shotBox = s->shotBox;
   memcpy(statusCells, s->statusCells, sizeof statusCells);
   statusLength = s->statusLength;
@@ -82,7 +87,9 @@ void ClearGameState() {
   start.splitterCountdown = FIRST_SPLITTER_COUNTDOWN;
   start.chaserCountdown = FIRST_CHASER_COUNTDOWN;
   start.shotBox = {NO_SHOTS, NO_SHOTS, NO_SHOTS, NO_SHOTS};
+  start.soundOn = start.watcherSoundOn = 1;
   RestoreGameState(&start);
+  ClearQueuedSounds();
   StartRecording(nullptr);
   StopPlayback();
 }

@@ -23,6 +23,7 @@ struct GameState {
   int32_t keys[CONTROL_COUNT];  // in the order of controlBindings
   int32_t prizeCountdown, gunshipCountdown, splitterCountdown, chaserCountdown;
   int32_t bossMode;
+  int32_t soundOn, watcherSoundOn;
   ShotBox shotBox;
   uint8_t statusCells[STATUS_CACHE_SIZE];
   int32_t statusLength;
@@ -33,7 +34,8 @@ void RestoreGameState(const GameState* state);
 
 // The state of a program that has just started, before InitGame: a zeroed
 // pool, empty lists and no ship, every counter at its first value, the
-// default field, frame period and key bindings, a status line never drawn,
-// and neither a recording being made nor one playing. The game window is
+// default field, frame period and key bindings, sound on and nothing queued,
+// a status line never drawn, and neither a recording being made nor one
+// playing. The game window is
 // left as it is.
 void ClearGameState();

@@ -23,6 +23,7 @@ static const char helpKeys[] =
     "    F1-F12 .................... restart game at level 1-12\r\n"
     "    -,+ ........................... shrink or expand all objects\r\n"
     "    n, N ........................ restore object size to normal\r\n"
+    "    m, M ....................... sound on or off\r\n"
     "\r\n"
     "Note: You have 3 lives, unlimited fuel and firepower, 3 shields and 3 smartbombs. "
     "Your ship gets darker when you lose a life, but you keep on playing (unless you hit "
@@ -49,6 +50,7 @@ static const char helpKeys[] =
   "Here are some of the items you can set:\r\n"                               \
   "     FieldSize = <sz> ; -8 (very small) < 0 (normal) < 8 (very large)\r\n" \
   "     Maximized = <0/1>\r\n"                                                \
+  "     Sound = <0/1> ; 0 is silent\r\n"                                      \
   "     {WindowX,WindowY,WindowW,WindowH} = <n>\r\n"                          \
   "     DrawDelay = <ms> ;microseconds/frame\r\n"                             \
   "\r\n"

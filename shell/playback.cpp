@@ -7,6 +7,7 @@
 #include "shell/commands.h"
 #include "shell/recording.h"
 #include "effects/banner.h"
+#include "effects/sounds.h"
 #include "world/object.h"
 #include "world/play.h"
 
@@ -113,9 +114,12 @@ void StopPlayback() {
   Begin(nullptr);
 }
 
+// Each tick's sounds are the watcher's to hear; the end silences them.
 void PlayRecordingInWindow(GameWindow* window) {
   if (!played) return;
-  if (PlayNextTick(window) == PLAYBACK_TICKED) return;
+  int status = PlayNextTick(window);
+  HandOverSounds(window, status == PLAYBACK_TICKED && WatcherHears(window));
+  if (status == PLAYBACK_TICKED) return;
   StopTimer(window, FRAME_TIMER);
   char text[MESSAGE_SIZE + 32];
   snprintf(text, sizeof text, "The recording %s.", message);

@@ -180,8 +180,9 @@ int PlaybackMinimized();
 uint32_t PlaybackControls();
 
 // A host's playback in its window, at each tick of frame timer 1: the next
-// tick, and at the end the message in a notice, after which the window
-// closes.
+// tick with its sounds handed over for the watcher (shell/commands.h
+// WatcherHears), and at the end silence and the message in a notice, after
+// which the window closes.
 void PlayRecordingInWindow(GameWindow* window);
 
 // The window's title while a recording plays.

@@ -5,8 +5,10 @@
 #include "shell/settings_store.h"
 
 #include <stdio.h>
+#include <string.h>
 
 #include "player/ship.h"
+#include "shell/commands.h"
 #include "shell/recording.h"
 #include "world/play.h"
 
@@ -21,6 +23,10 @@ int32_t FieldScaleFromSetting(int readOk, const char* text) {
 int32_t FrameDelayFromSetting(int readOk, const char* text) {
   if (!readOk || !text[0]) return DEFAULT_FRAME_DELAY;
   return ParseLong(text);
+}
+
+int32_t SoundFromSetting(int readOk, const char* text) {
+  return !readOk || strcmp(text, "0") != 0;
 }
 
 int32_t KeyFromSetting(int readOk, const char* text, int32_t defaultKey, int zeroMeansDefault) {
@@ -39,7 +45,17 @@ void LoadSettings() {
   text[0] = 0;
   ok = ReadGameSetting(key, "FieldSize", text);
   SetFieldScale(FieldScaleFromSetting(ok, text));
+  text[0] = 0;
+  ok = ReadGameSetting(key, "Sound", text);
+  soundOn = SoundFromSetting(ok, text);
   CloseGameSettings(key);
+  // A recording is heard by the setting of whoever watches it.
+  watcherSoundOn = soundOn;
+  if (PlaybackActive()) {
+    text[0] = 0;
+    ok = ReadOwnSetting("Sound", text);
+    watcherSoundOn = SoundFromSetting(ok, text);
+  }
 
   key = OpenGameSettings("Keys");
   for (const ControlBinding& b : controlBindings) {
@@ -142,6 +158,7 @@ void SaveSettings(const ClosingWindow* window) {
   if (!key) return;
   WriteHighScore(key);
   WriteDecimal(key, "FieldSize", FieldSizeStep());
+  WriteGameSetting(key, "Sound", soundOn ? "1" : "0");
   // A minimised window keeps the stored state; a maximised one keeps the
   // placement of the last normal window.
   if (window->state == WINDOW_MAXIMIZED) WriteGameSetting(key, "Maximized", "1");

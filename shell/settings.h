@@ -17,12 +17,17 @@ int32_t FieldScaleFromSetting(int readOk, const char* text);
 // "DrawDelay" as frameDelay: 50 when missing or empty.
 int32_t FrameDelayFromSetting(int readOk, const char* text);
 
+// "Sound": off (0) for exactly the text "0"; on (1) for any other text and
+// when missing.
+int32_t SoundFromSetting(int readOk, const char* text);
+
 // One key binding. zeroMeansDefault is the rule of "Clockwise" and "Thrust"
 // (a text starting with the digit 0 takes the default); the others take the
 // default for an empty text.
 int32_t KeyFromSetting(int readOk, const char* text, int32_t defaultKey, int zeroMeansDefault);
 
-// Reads "DrawDelay", "FieldSize" and the "Keys" subkey.
+// Reads "DrawDelay", "FieldSize", "Sound" and the "Keys" subkey; while a
+// recording plays, also the store's own "Sound" for the one watching it.
 void LoadSettings();
 
 // "HiScore": a stored value that is zero or negative counts as missing.
@@ -84,8 +89,8 @@ struct ClosingWindow {
 // score, which a program ended by the system would otherwise lose.
 void SaveHighScore();
 
-// Writes "HiScore" (unless 0) and "FieldSize"; then, unless minimised,
-// "Maximized", and for a normal window its placement.
+// Writes "HiScore" (unless 0), "FieldSize" and "Sound" ("0" or "1"); then,
+// unless minimised, "Maximized", and for a normal window its placement.
 void SaveSettings(const ClosingWindow* window);
 
 // Chooses the colours (the display's colour count, then "Mono" and the

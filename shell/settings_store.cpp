@@ -73,3 +73,10 @@ void WriteGameSetting(SettingsKey* key, const char* name, const char* text) {
 void WriteGameNumber(SettingsKey* key, const char* name, uint32_t value) {
   if (!PlaybackActive()) WriteSettingNumber(key, name, value);
 }
+
+int ReadOwnSetting(const char* name, char* buffer) {
+  SettingsKey* key = OpenSettingsKey("");
+  int ok = ReadSettingText(key, name, buffer);
+  CloseSettingsKey(key);
+  return ok;
+}

@@ -14,3 +14,7 @@ int ReadGameSetting(SettingsKey* key, const char* name, char* buffer);
 int ReadGameNumber(SettingsKey* key, const char* name, uint32_t* value);
 void WriteGameSetting(SettingsKey* key, const char* name, const char* text);
 void WriteGameNumber(SettingsKey* key, const char* name, uint32_t value);
+
+// A text of the main key as the store holds it, also while a recording
+// plays (the watcher's own), and never recorded. 1 on success.
+int ReadOwnSetting(const char* name, char* buffer);

@@ -67,6 +67,6 @@ TEST(KeysHelp, DotsLeadToOneColumnInAFixedWidthFont) {
     EXPECT_EQ(b[i].substr(0, dots), a[i].substr(0, dots));
     EXPECT_EQ(b[i].substr(what), a[i].substr(a[i].find_first_not_of('.', dots + 1)));
   }
-  EXPECT_EQ(dotted, 9u);
+  EXPECT_EQ(dotted, 10u);
   EXPECT_NE(after.find("    Left, Right Arrow .... spin"), std::string::npos);  // the longest
 }

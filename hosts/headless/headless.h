@@ -1,7 +1,7 @@
 // Controls of the headless host, for the simulator, the tests and the
 // benchmarks: the client size (drawn through the shared rasteriser), the
 // key table, the virtual clock and its timers, the window state, the
-// notices, and the settings table.
+// notices, the sounds handed over, and the settings table.
 #pragma once
 
 #include <stdint.h>
@@ -58,6 +58,23 @@ void ResetHeadlessWindow(const char* title);
 int HeadlessNoticeCount();
 const char* HeadlessNoticeTitle();
 const char* HeadlessNoticeText();
+
+// Sounds the game handed over: how many events of a kind since
+// ClearHeadlessSounds, the events and audibility of the last hand-over
+// (a frame's, at the end of its tick), and how many hand-overs there were.
+int HeadlessSoundCount(int kind);
+const uint8_t* HeadlessLastSounds(int* count);
+int HeadlessLastAudible();
+int HeadlessHandOvers();
+void ClearHeadlessSounds();
+
+// The simulator's: a function that sees every hand-over as it comes,
+// before the mixer is fed (so that it can mix the samples up to it first),
+// and whether the shared mixer is fed the hand-overs at all (hosts/sound;
+// off until set).
+typedef void (*HeadlessSoundListener)(const uint8_t* events, int count, int audible);
+void SetHeadlessSoundListener(HeadlessSoundListener listener);
+void SetHeadlessMixing(int on);
 
 // Settings table: text or 32-bit values stored under a subkey ("" for the
 // main key). Start-up only.

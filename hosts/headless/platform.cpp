@@ -1,11 +1,14 @@
 // The headless host's platform: one game window of a given client size that
 // draws through the shared rasteriser, a key table, a virtual clock with its
-// timers, the window state boss mode leaves, and notices that nobody sees.
-// The settings live in settings_store.cpp.
+// timers, the window state boss mode leaves, notices that nobody sees, and
+// sounds that are counted (and mixed, for the simulator's audio). The
+// settings live in settings_store.cpp.
 #include <stdio.h>
 #include <string.h>
 
+#include "effects/sounds.h"
 #include "hosts/headless/headless.h"
+#include "hosts/sound/mixer.h"
 #include "hosts/raster/raster.h"
 #include "hosts/timers/timers.h"
 #include "world/play.h"
@@ -124,3 +127,43 @@ int HeadlessNoticeCount() { return noticeCount; }
 const char* HeadlessNoticeTitle() { return noticeTitle; }
 const char* HeadlessNoticeText() { return noticeText; }
 void ShowAbout(GameWindow*) {}
+
+static int soundCounts[SOUND_KIND_COUNT];
+static uint8_t lastSounds[FRAME_SOUND_ROOM];
+static int lastSoundCount;
+static int lastAudible;
+static int handOvers;
+static HeadlessSoundListener soundListener;
+static int mixing;
+
+void PlayFrameSounds(GameWindow*, const uint8_t* events, int count, int audible) {
+  if (count > FRAME_SOUND_ROOM) count = FRAME_SOUND_ROOM;
+  for (int i = 0; i < count; i++)
+    if (events[i] < SOUND_KIND_COUNT) soundCounts[events[i]]++;
+  memcpy(lastSounds, events, (size_t)count);
+  lastSoundCount = count;
+  lastAudible = audible;
+  handOvers++;
+  if (soundListener) soundListener(events, count, audible);
+  if (mixing) MixFrameSounds(events, count, audible);
+}
+
+int HeadlessSoundCount(int kind) {
+  return kind >= 0 && kind < SOUND_KIND_COUNT ? soundCounts[kind] : 0;
+}
+const uint8_t* HeadlessLastSounds(int* count) {
+  *count = lastSoundCount;
+  return lastSounds;
+}
+int HeadlessLastAudible() { return lastAudible; }
+int HeadlessHandOvers() { return handOvers; }
+
+void ClearHeadlessSounds() {
+  memset(soundCounts, 0, sizeof soundCounts);
+  lastSoundCount = 0;
+  lastAudible = 0;
+  handOvers = 0;
+}
+
+void SetHeadlessSoundListener(HeadlessSoundListener listener) { soundListener = listener; }
+void SetHeadlessMixing(int on) { mixing = on; }

@@ -15,6 +15,7 @@
 #include "hosts/files/record_file.h"
 #include "hosts/headless/sim_options.h"
 #include "hosts/headless/sim_run.h"
+#include "hosts/headless/sim_sound.h"
 #include "shell/recording.h"
 
 static int Fail(const std::string& message) {
@@ -122,6 +123,7 @@ static int Replay(const SimOptions& options) {
     return RemoveUnwrittenSnapshots(Fail(error));
   FILE* trace = OpenTrace(options, &error);
   if (!trace) return RemoveUnwrittenSnapshots(Fail(error));
+  if (!OpenSimSound(options, &error)) return CloseTrace(options, trace, Fail(error));
   return CloseTrace(options, trace, RunReplay(options, recording, trace));
 }
 
@@ -145,10 +147,11 @@ int main(int argc, char** argv) {
 
   FILE* trace = OpenTrace(options, &error);
   if (!trace) return RemoveUnwrittenSnapshots(Fail(error));
+  if (!OpenSimSound(options, &error)) return CloseTrace(options, trace, Fail(error));
   if (!options.recordPath.empty()) {
     if (!StartRecordingFile(options.recordPath.c_str(), nullptr)) {
       Fail("option --record: cannot open " + QuotePath(options.recordPath, "'-'") + Reason(errno));
-      return CloseTrace(options, trace, 2);
+      return CloseTrace(options, trace, FinishSimSound(options, 0, 2));
     }
   }
   int status = RunSimulation(options, events, trace);

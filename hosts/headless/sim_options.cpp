@@ -5,6 +5,7 @@
 
 #include <string.h>
 
+#include "effects/sounds.h"
 #include "shell/recording.h"
 
 // ---- Quoting outside text in a message
@@ -125,6 +126,18 @@ static int ApplyOption(const std::string& name, const char* value, SimOptions* o
     o->hasMaxFrames = 1;
   } else if (name == "--every") {
     if (!ParseWhole(value, MAX_FRAMES, &o->every) || o->every == 0) return 0;
+  } else if (name == "--sound") {
+    o->hasSound = 1;
+    o->sound = value;
+  } else if (name == "--sound-log") {
+    if (!value[0]) return 0;
+    o->soundLogPath = value;
+  } else if (name == "--audio") {
+    if (!value[0]) return 0;
+    o->audioPath = value;
+  } else if (name == "--sound-sample") {
+    o->soundSample = SoundByName(value);
+    return o->soundSample != SOUND_NONE;
   } else {
     return ParseSnapshot(value, o);
   }
@@ -149,6 +162,10 @@ static const OptionRule optionRules[] = {
     {"--record", "a file name"},
     {"--replay", "a file name, or - for standard input"},
     {"--max-frames", "a number of 0 to 1000000000000"},
+    {"--sound", "any text"},
+    {"--sound-log", "a file name"},
+    {"--audio", "a file name"},
+    {"--sound-sample", "a sound's name, such as shot or banner-level"},
 };
 
 int CheckSnapshotFrames(const SimOptions& options, uint64_t frames, const char* whose,
@@ -200,6 +217,15 @@ int ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std:
   }
   if (o.hasMaxFrames && o.replayPath.empty()) {
     *error = "option --max-frames: only with --replay";
+    return 0;
+  }
+  if (!o.replayPath.empty() && (o.hasSound || o.soundSample)) {
+    *error = std::string("option ") + (o.hasSound ? "--sound" : "--sound-sample") +
+             ": cannot be combined with --replay (the recording gives the sound)";
+    return 0;
+  }
+  if (o.soundSample && o.audioPath.empty()) {
+    *error = "option --sound-sample: only with --audio";
     return 0;
   }
   return !o.replayPath.empty() || CheckSnapshotFrames(o, o.frames, "the run's", error);

@@ -30,6 +30,11 @@ struct SimOptions {
   std::string replayPath;  // --replay: the run is that recording's
   int hasMaxFrames = 0;    // --max-frames: a replay refuses a longer recording
   uint64_t maxFrames = 0;
+  int hasSound = 0;        // --sound: the text of the "Sound" setting
+  std::string sound;
+  std::string soundLogPath;  // --sound-log: the hand-overs, a line a tick
+  std::string audioPath;     // --audio: the mixer's output as a WAV file
+  int soundSample = 0;       // --sound-sample: only this event is mixed, at tick 1
 };
 
 enum SimEventKind { EVENT_HOLD, EVENT_KEYDOWN, EVENT_CHAR, EVENT_COMMAND };

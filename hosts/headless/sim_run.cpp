@@ -7,7 +7,9 @@
 #include "shell/host_kit.h"
 #include "hosts/headless/bmp.h"
 #include "hosts/headless/headless.h"
+#include "hosts/headless/sim_sound.h"
 #include "hosts/raster/raster.h"
+#include "effects/sounds.h"
 #include "world/object.h"
 
 // The machine's milliseconds since it started, as the game's tick count
@@ -25,6 +27,8 @@ int SimStartUp(const SimOptions& options) {
   ClearHeadlessSettings();
   if (options.hasFieldSize) SetHeadlessSettingText("", "FieldSize", options.fieldSize.c_str());
   if (options.hasFrameDelay) SetHeadlessSettingText("", "DrawDelay", options.frameDelay.c_str());
+  if (options.hasSound) SetHeadlessSettingText("", "Sound", options.sound.c_str());
+  ClearHeadlessSounds();
   SetHeadlessClient(options.clientWidth, options.clientHeight);
   SetHeadlessTime(0);
   SetHeadlessTickBase(options.hasSeed ? options.seed : HostTickCount());
@@ -93,23 +97,36 @@ static int FlushTrace(const SimOptions& options, FILE* trace) {
   return fflush(trace) != 0 || ferror(trace) ? TraceFailed(options) : 0;
 }
 
+// The audio's length once the period is known: 2 (said) when it cannot be
+// held.
+static int PlanAudio(uint64_t frames, uint64_t period) {
+  std::string error;
+  if (PlanSimAudio(frames, period, &error)) return 0;
+  fprintf(stderr, "korvanix-sim: %s\n", error.c_str());
+  return 2;
+}
+
 int RunSimulation(const SimOptions& options, const std::vector<SimEvent>& events, FILE* trace) {
   if (!SimStartUp(options)) {
     fprintf(stderr, "korvanix-sim: the game could not start\n");
-    return 1;
+    return FinishSimSound(options, 0, 1);
   }
   // The frame timer's period as the platform takes it: an unsigned count.
   uint64_t period = (uint32_t)frameDelay;
+  if (PlanAudio(options.frames, period)) return FinishSimSound(options, 0, 2);
   int recording = RecordingActive();
   WriteTraceBlock(trace, 0);
   int status = AfterFrame(options, 0, trace, recording);
   size_t next = 0;
   for (uint64_t k = 1; status == 0 && k <= options.frames; k++) {
+    StartSimSoundTick(k);
     SimTick(k, period, events, &next);
     if (k % options.every == 0) WriteTraceBlock(trace, k);
     status = AfterFrame(options, k, trace, recording);
+    if (status == 0) status = EndSimSoundTick(options);
   }
-  return status ? status : FlushTrace(options, trace);
+  if (status == 0) status = FlushTrace(options, trace);
+  return FinishSimSound(options, options.frames, status);
 }
 
 int RunReplay(const SimOptions& options, const Recording& recording, FILE* trace) {
@@ -117,19 +134,28 @@ int RunReplay(const SimOptions& options, const Recording& recording, FILE* trace
   SetHeadlessClient(options.clientWidth, options.clientHeight);
   SetHeadlessTime(0);
   SetHeadlessTickBase(0);
+  ClearHeadlessSounds();
   StartPlayback(&recording);
   if (!StartUpHeadless()) {
     fprintf(stderr, "korvanix-sim: the game could not start\n");
-    return 1;
+    return FinishSimSound(options, 0, 1);
   }
+  if (PlanAudio(recording.ticks, (uint32_t)frameDelay)) return FinishSimSound(options, 0, 2);
   WriteTraceBlock(trace, 0);
   int written = AfterFrame(options, 0, trace, 0), status = PLAYBACK_TICKED;
-  while (written == 0 && (status = PlayNextTick(mainWindow)) == PLAYBACK_TICKED) {
+  while (written == 0) {
+    // The lines before the tick and the tick are the next tick's; its
+    // sounds are heard by the recording's setting and key, as it played.
+    StartSimSoundTick(PlaybackTicks() + 1);
+    if ((status = PlayNextTick(mainWindow)) != PLAYBACK_TICKED) break;
+    HandOverSounds(mainWindow, SoundAudible(PlaybackMinimized()));
     uint64_t k = PlaybackTicks();
     if (k % options.every == 0) WriteTraceBlock(trace, k);
     written = AfterFrame(options, k, trace, 0);
+    if (written == 0) written = EndSimSoundTick(options);
   }
   if (written == 0) written = FlushTrace(options, trace);
+  written = FinishSimSound(options, PlaybackTicks(), written);
   if (written != 0) return written;
   if (status != PLAYBACK_ENDED)
     fprintf(stderr, "korvanix-sim: the recording %s\n", PlaybackMessage());

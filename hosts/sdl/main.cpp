@@ -197,7 +197,9 @@ int main(int argc, char** argv) {
   SettingsFilePath(path, sizeof path);
   DescribeSettingsFile(path);
   AlignHelpColumns();  // the boxes show the help in a fixed-width font
-  if (!play) LoadSettingsFile(path);
+  // While a recording plays only the watcher's "Sound" is read, and nothing
+  // is written.
+  LoadSettingsFile(path);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     fprintf(stderr, "korvanix: no display: %s\n", SDL_GetError());
     return 1;

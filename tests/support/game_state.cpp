@@ -19,6 +19,7 @@ void ResetGameState() {
   StopHeadlessTimers();
   SetHeadlessClient(640, 480);
   ClearHeadlessSettings();
+  ClearHeadlessSounds();
   rasterDrawCounts = DrawCounts();
 }
 

@@ -416,7 +416,7 @@ async function run() {
     // and the settings are those of its local storage.
     const whatColumns = (helpTexts[0] || "").split("\n").filter((l) => /^ {4}\S.* \.\.+ /.test(l))
       .map((l) => l.search(/\.+ \S/) + l.match(/\.+ /)[0].length);
-    check("the key lines' dots lead to one column", whatColumns.length === 9 &&
+    check("the key lines' dots lead to one column", whatColumns.length === 10 &&
           whatColumns.every((c) => c === whatColumns[0]), JSON.stringify(whatColumns));
     check("the settings help names local storage and its key, not the registry",
           /local storage/.test(helpTexts[1] || "") && /korvanix-settings/.test(helpTexts[1]) &&
