@@ -2,9 +2,10 @@
 # Builds everything and runs every test: the native unit and scenario tests
 # (the Linux program's among them), the same unit tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the simulator built for
-# the web under node and the page in headless Chromium (also served by the
-# score board, whose own tests over HTTP on SQLite and PostgreSQL are among
-# the native ones), the Windows build, and its tests under Wine and Xvfb.
+# the web under node and the page in headless Chromium (its sound too; also
+# served by the score board, whose own tests over HTTP on SQLite and
+# PostgreSQL are among the native ones), the Windows build, and its tests
+# under Wine and Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -26,6 +27,7 @@ node tests/web/serve_test.js
 tools/build-web.sh >/dev/null
 bash tests/web/sim_node.sh build/web/korvanix-sim build/native/korvanix-sim
 node tests/web/page_test.js build/web/page build/native/korvanix-sim
+node tests/web/sound_test.js build/web/page build/native/korvanix-sim
 node tests/web/board_page_test.js build/native/korvanix-board build/web/page
 
 echo "== Windows build and tests under Wine"

@@ -58,6 +58,7 @@ EMSCRIPTEN_KEEPALIVE int korvanix_start(int width, int height, double now) {
   DescribeSettingsStore(&localStorageWords);
   AlignHelpColumns();  // the page shows the help in a fixed-width font
   SetTimerClock(now);
+  StartWebSound();
   ResizeWeb(width, height);
   int started = StartUpInWindow(WebWindow());
   PresentWeb();
@@ -76,7 +77,10 @@ EMSCRIPTEN_KEEPALIVE void korvanix_resize(int width, int height) {
 // The timers due at now; returns the milliseconds to the next one.
 EMSCRIPTEN_KEEPALIVE double korvanix_run(double now) {
   SetTimerClock(now);
-  for (int id = TakeDueTimer(); id; id = TakeDueTimer()) OnTimer(mainWindow, (uint32_t)id);
+  for (int id = TakeDueTimer(); id; id = TakeDueTimer()) {
+    BeforeWebTimer(id);
+    OnTimer(mainWindow, (uint32_t)id);
+  }
   PresentWeb();
   return TimeToNextTimer();
 }
@@ -88,9 +92,19 @@ EMSCRIPTEN_KEEPALIVE void korvanix_key(int virtualKey, int down, double now) {
   PresentWeb();
 }
 
+// The page is hidden or closed, or the sound switched: the settings the Windows program writes at
+// its end, the placement left as stored (a page has none).
+EMSCRIPTEN_KEEPALIVE void korvanix_save() {
+  const ClosingWindow closing = {WINDOW_MINIMIZED, 0, 0, 0, 0};
+  SaveSettings(&closing);
+}
+
+// "m" switches the sound: the page keeps the setting as soon as it changes.
 EMSCRIPTEN_KEEPALIVE void korvanix_char(int code, double now) {
   SetTimerClock(now);
+  int32_t sound = soundOn;
   OnChar(mainWindow, (uint32_t)code);
+  if (soundOn != sound) korvanix_save();
   PresentWeb();
 }
 
@@ -128,12 +142,6 @@ EMSCRIPTEN_KEEPALIVE int korvanix_help_count() { return HELP_TEXT_COUNT; }
 EMSCRIPTEN_KEEPALIVE const char* korvanix_help_title(int i) { return helpTexts[i].title; }
 EMSCRIPTEN_KEEPALIVE const char* korvanix_help_text(int i) { return helpTexts[i].text; }
 
-// The page is hidden or closed: the settings the Windows program writes at
-// its end, the placement left as stored (a page has none).
-EMSCRIPTEN_KEEPALIVE void korvanix_save() {
-  const ClosingWindow closing = {WINDOW_MINIMIZED, 0, 0, 0, 0};
-  SaveSettings(&closing);
-}
 
 // The end of the game: the timers stop, the recording is completed, the
 // settings are written.

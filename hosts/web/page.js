@@ -2,13 +2,17 @@
 // index.js: the canvas and the status strip (on as many 16-pixel lines as
 // the game lays its row out on), keys as Windows virtual-key
 // codes, the loop on the page's clock, the dialogs, the boss screen, the
-// settings in local storage, the recording of the game being played, and
-// the service worker that keeps the page for playing offline. The touch
-// controls and game controllers are controls.js's, before this in index.js.
+// settings in local storage, the recording of the game being played, the
+// sound, and the service worker that keeps the page for playing offline.
+// The touch controls and game controllers are controls.js's, before this
+// in index.js.
 //
 // With "?step" in its address the page runs no clock of its own: the
 // frames run when Korvanix.step(n) is called, and the game's tick count is
-// that clock's, so that a test sees exact frames of the same game.
+// that clock's, so that a test sees exact frames of the same game. With
+// "?capture=N" as well, every game started keeps up to N samples of its
+// sound, mixed at each frame tick as the simulator mixes them, in place of
+// the audio node's (Korvanix.captured()).
 "use strict";
 
 var Korvanix = {
@@ -27,6 +31,17 @@ var Korvanix = {
   starts: 0,               // games started so far (a test waits for the next)
   startedAt: 0,            // when the last one started, on the page's clock
   STRIP: 16, CELLS_FROM: 20,
+
+  // The sound: the audio context (none before the first key or touch), its
+  // node, the game's buffer of mixed samples as an array, whether the game
+  // is shown (not the boss page), and when the browser plays at another
+  // rate than the mixer's, the mixer's samples an output sample and where
+  // the resampling stands.
+  audio: null, audioNode: null, audioView: null, audioShown: true,
+  audioStep: 1, audioAt: 0, audioOlder: 0, audioLast: 0,
+  capture: +(new URLSearchParams(location.search).get("capture") || 0),
+  AUDIO_RATE: 24000,       // the mixer's (hosts/sound/mixer.h MIXER_RATE)
+  AUDIO_BLOCK: 1024,       // samples the node asks for at a time: 43 ms
 
   now: function () { return this.stepMode ? this.clock : performance.now(); },
   // The tick count the game takes its seed from: the wall clock, or in step
@@ -78,6 +93,8 @@ var Korvanix = {
   },
 
   boss: function (on, title) {
+    this.audioShown = !on;
+    this.audioChanged();
     document.title = title;
     document.getElementById("boss").hidden = !on;
     document.getElementById("game").hidden = on;
@@ -447,6 +464,7 @@ var Korvanix = {
       this.recordingOn = true;
       if (seed !== undefined) game._korvanix_choose_seed(seed >>> 0);
     }
+    if (this.capture) game._korvanix_capture_begin(this.capture);
     this.game = game;
     this.layOut(game._korvanix_strip(this.lineCells()));
     this.fillStrip();
@@ -458,6 +476,8 @@ var Korvanix = {
     this.showIcon(0);
     game._korvanix_focus(document.hasFocus() ? 1 : 0);
     game._korvanix_tab_hidden(document.hidden ? 1 : 0);
+    this.audioShown = true;
+    this.audioChanged();
     KorvanixControls.start(game);
     this.startedAt = performance.now();
     if (!this.stepMode) this.loop();
@@ -473,6 +493,93 @@ var Korvanix = {
     navigator.serviceWorker.register("service-worker.js").catch(function (e) {
       console.warn("korvanix: the page cannot be kept for playing offline: " + e.message);
     });
+  },
+
+  // ---- Sound. Browsers let a page make sound from a key or touch of the
+  // player's on: the audio context is made at the first one, at the
+  // mixer's rate (or at the browser's own, resampled, if it refuses that),
+  // and fed by a ScriptProcessorNode whose handler calls the game's mixer
+  // in the game's own memory on the page's thread, where the game hands
+  // its frames' sounds over (an AudioWorklet would need the mixer on the
+  // audio thread and every hand-over posted to it). It holds at most two
+  // blocks (85 ms) mixed ahead; the context is suspended while the game is
+  // not shown (the boss page, the tab hidden), whose sounds stop with it.
+  startAudio: function () {
+    if (this.audio) return this.audioChanged();  // a context the browser held back plays now
+    var Context = window.AudioContext || window.webkitAudioContext, self = this, audio;
+    if (!Context) return this.warn("audio", "this browser has no Web Audio: the game plays silent");
+    try {
+      audio = new Context({ sampleRate: this.AUDIO_RATE });
+    } catch (e) {
+      try { audio = new Context(); } catch (e2) {
+        return this.warn("audio", "no sound can be played (" + e2.message + "): the game plays silent");
+      }
+    }
+    if (audio.sampleRate !== this.AUDIO_RATE)
+      this.warn("rate", "the browser plays sound at " + audio.sampleRate + " samples a second, " +
+                "not the game's " + this.AUDIO_RATE + ": the sound is resampled");
+    this.audioStep = this.AUDIO_RATE / audio.sampleRate;
+    var node = audio.createScriptProcessor(this.AUDIO_BLOCK, 0, 1);
+    node.onaudioprocess = function (e) { self.fillAudio(e.outputBuffer); };
+    node.connect(audio.destination);
+    audio.onstatechange = function () { self.audioChanged(); };
+    this.audio = audio;
+    this.audioNode = node;
+    this.audioChanged();
+  },
+
+  // The context plays while the game is shown; the game hands its sounds
+  // to the mixer while it plays.
+  audioChanged: function () {
+    var audio = this.audio;
+    if (!audio) return;
+    var wanted = this.audioShown && !document.hidden;
+    if (wanted && audio.state === "suspended") audio.resume().catch(function () {});
+    else if (!wanted && audio.state === "running") audio.suspend().catch(function () {});
+    if (this.game) this.game._korvanix_audio_listen(wanted && audio.state === "running" ? 1 : 0);
+  },
+
+  // The game's buffer of mixed samples as an array, made anew for another
+  // game or when its memory has grown.
+  audioSamples: function (game, at) {
+    var view = this.audioView;
+    if (!view || view.buffer !== game.HEAPF32.buffer || view.byteOffset !== at)
+      view = this.audioView = new Float32Array(game.HEAPF32.buffer, at, game._korvanix_audio_room());
+    return view;
+  },
+
+  // A block of the node's: the mixer's next samples, or at another rate
+  // the line between the two of them around each output sample, a sample
+  // late.
+  fillAudio: function (out) {
+    var game = this.game, n = out.length;
+    if (!game) return out.getChannelData(0).fill(0);
+    var step = this.audioStep;
+    if (step === 1) return out.copyToChannel(this.audioSamples(game, game._korvanix_audio_mix(n)), 0);
+    var count = Math.floor(this.audioAt + n * step);
+    var mixed = this.audioSamples(game, game._korvanix_audio_mix(count));
+    var data = out.getChannelData(0), older = this.audioOlder, last = this.audioLast;
+    for (var i = 0, p = this.audioAt; i < n; i++, p += step) {
+      var k = Math.floor(p), f = p - k;
+      var a = k === 0 ? older : k === 1 ? last : mixed[k - 2];
+      var b = k === 0 ? last : mixed[k - 1];
+      data[i] = a + (b - a) * f;
+    }
+    this.audioOlder = count === 0 ? older : count === 1 ? last : mixed[count - 2];
+    this.audioLast = count === 0 ? last : mixed[count - 1];
+    this.audioAt += n * step - count;
+  },
+
+  // For the tests: the samples a game kept (?capture=N), as base64 of their
+  // 16-bit little-endian bytes; null when there was no room for them all.
+  captured: function () {
+    var game = this.game, count = game._korvanix_capture_count();
+    if (count < 0) return null;
+    var at = game._korvanix_capture_samples(), text = "";
+    var bytes = game.HEAPU8.subarray(at, at + 2 * count);
+    for (var i = 0; i < bytes.length; i += 0x8000)
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
   },
 
   toggleFullScreen: function () {
@@ -529,6 +636,12 @@ var korvanixKeyChars = {Escape: 27, Tab: 9, Enter: 13, Backspace: 8};
   K.bar = document.getElementById("bar");
   KorvanixControls.setUp();
 
+  // The first key or touch makes the audio context; a later one lets it
+  // play if the browser held it back.
+  ["keydown", "pointerdown", "pointerup", "touchend"].forEach(function (type) {
+    window.addEventListener(type, function () { K.startAudio(); }, true);
+  });
+
   // Keys meant for a dialog or the file chooser stay theirs.
   function forTheGame(e) {
     return K.game && !(e.target instanceof Element && e.target.closest("dialog, input"));
@@ -566,6 +679,8 @@ var korvanixKeyChars = {Escape: 27, Tab: 9, Enter: 13, Backspace: 8};
   document.addEventListener("visibilitychange", function () {
     if (!K.game) return;
     K.game._korvanix_tab_hidden(document.hidden ? 1 : 0);
+    if (document.hidden) K.game._korvanix_audio_hush();
+    K.audioChanged();
     if (document.hidden) K.game._korvanix_save();
   });
   window.addEventListener("pagehide", function () { if (K.game) K.game._korvanix_save(); });

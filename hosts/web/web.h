@@ -27,3 +27,8 @@ int LayOutWebStrip(int lineCells);
 
 // Shows what the game drew since the last call.
 void PresentWeb();
+
+// The sound (sound.cpp): the mixer's effects made at start-up, and the
+// tests' capture told of each timer's tick before it runs.
+void StartWebSound();
+void BeforeWebTimer(int id);

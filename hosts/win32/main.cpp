@@ -9,6 +9,7 @@
 #include "hosts/win32/frame.h"
 #include "hosts/win32/graphics.h"
 #include "hosts/win32/recording_file.h"
+#include "hosts/win32/sound.h"
 #include "shell/host_kit.h"
 
 HINSTANCE appInstance;
@@ -94,7 +95,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   if (mode == RUN_PLAY && !LoadRecordingFile()) return 0;
   if (mode == RUN_RECORD) BeginRecordingFile();
   int exitCode = 0;
+  OpenSoundOutput();
   if (InitGame() && CreateMainWindow()) exitCode = RunMessageLoop();
+  CloseSoundOutput();
   FreeGraphics();
   return exitCode;
 }

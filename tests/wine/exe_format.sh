@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the game program's file format: a PE32 GUI program for Intel 80386
-# that imports nothing but Windows' own system DLLs, so it runs from any
-# folder without companions.
+# that imports nothing but Windows' own system DLLs (winmm.dll among them,
+# for the sound), so it runs from any folder without companions.
 set -uo pipefail
 objdump=$1
 exe=$2
@@ -25,5 +25,7 @@ dlls=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$private")
 for dll in $dlls; do
   tr 'A-Z' 'a-z' <<<"$dll" | grep -Eq "$system"; check $? "imports only system DLLs: $dll"
 done
+# The sound goes out through the multimedia wave output.
+grep -qix 'winmm.dll' <<<"$dlls"; check $? "imports winmm.dll for the wave output"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
