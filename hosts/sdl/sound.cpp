@@ -12,8 +12,10 @@
 #include "hosts/sdl/host.h"
 #include "hosts/sound/mixer.h"
 
-// 512 samples: 21 ms at 24000 a second.
-enum { SOUND_BLOCK = 512 };
+// 1024 samples: 43 ms at 24000 a second; a smaller block wakes the audio
+// thread more often for no gain a player hears (each wake-up costs more
+// than the mixing).
+enum { SOUND_BLOCK = 1024 };
 
 static SDL_AudioDeviceID device;  // 0: no sound
 
