@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "hosts/win32/graphics.h"
+#include "hosts/win32/main.h"
 
 static_assert(sizeof(ScreenPoint) == sizeof(POINT), "ScreenPoint must be laid out as POINT");
 
@@ -104,8 +105,24 @@ int KeyIsDown(int virtualKey) { return (GetAsyncKeyState(virtualKey) & 0x8000) !
 
 // The asynchronous key state is the whole desktop's: only the game window,
 // when it is the one the player works in (the foreground window), may read
-// it. Asked once a frame, at the cost of one wine-server request.
-int GameIsActive(GameWindow* window) { return window && GetForegroundWindow() == Hwnd(window); }
+// it. Asking costs Wine a wine-server request, so the answer is kept until
+// the window's activation may have changed: the platform changes the
+// foreground first and then tells the windows that lost or gained it
+// (ForegroundMayHaveChanged), so the question asked after such a message
+// gets the answer that holds until the next one.
+static HWND foregroundAskedFor;  // none while the answer is unknown
+static int isForeground;
+
+void ForegroundMayHaveChanged() { foregroundAskedFor = nullptr; }
+
+int GameIsActive(GameWindow* window) {
+  if (!window) return 0;
+  if (foregroundAskedFor != Hwnd(window)) {
+    isForeground = GetForegroundWindow() == Hwnd(window);
+    foregroundAskedFor = Hwnd(window);
+  }
+  return isForeground;
+}
 
 void StartTimer(GameWindow* window, int id, uint32_t periodMs) {
   SetTimer(Hwnd(window), (UINT_PTR)id, periodMs, nullptr);
