@@ -147,20 +147,19 @@ void PaintFrame(HWND window) {
 }
 
 void DrawStatusTiles(GameWindow* window, const StatusTile* tiles, int count) {
-  if (count <= 0) return;  // most frames change no tile: no device context is needed
+  // Most frames change no tile: no device context is needed.
+  if (count <= 0 || !tileMemory) return;
   HWND hwnd = reinterpret_cast<HWND>(window);
   HDC dc = GetWindowDC(hwnd);
   IntersectClipRect(dc, statusRect.left, statusRect.top, statusRect.right, statusRect.bottom);
-  HDC memory = CreateCompatibleDC(dc);
-  HGDIOBJ oldTile = GetCurrentObject(memory, OBJ_BITMAP);
+  HGDIOBJ oldTile = GetCurrentObject(tileMemory, OBJ_BITMAP);
   for (int i = 0; i < count; i++) {
     int index = tiles[i].code - FIRST_TILE_RESOURCE;
     if (index < 0 || index >= TILE_COUNT || !tileBitmaps[index]) continue;
-    SelectObject(memory, tileBitmaps[index]);
+    SelectObject(tileMemory, tileBitmaps[index]);
     BitBlt(dc, statusRect.left + TILE_PIXELS * tiles[i].cell, statusRect.top, TILE_PIXELS,
-           TILE_PIXELS, memory, 0, 0, SRCCOPY);
+           TILE_PIXELS, tileMemory, 0, 0, SRCCOPY);
   }
-  SelectObject(memory, oldTile);
-  DeleteDC(memory);
+  SelectObject(tileMemory, oldTile);
   ReleaseDC(hwnd, dc);
 }

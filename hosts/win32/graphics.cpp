@@ -1,10 +1,11 @@
-// The palette, the pens and the status tiles on GDI: made once at start-up,
-// released at exit.
+// The palette, the pens and the status tiles with their memory context on
+// GDI: made once at start-up, released at exit.
 #include "hosts/win32/graphics.h"
 
 HPALETTE gamePalette;
 HPEN gamePens[PALETTE_SIZE];
 HBITMAP tileBitmaps[TILE_COUNT];
+HDC tileMemory;
 
 // The number of colours the display reports; -1 for more than 8 bits a
 // pixel, and also when the display cannot be asked.
@@ -45,6 +46,8 @@ int MakeGamePalette(const Rgb colors[PALETTE_SIZE]) {
 }
 
 int LoadTiles() {
+  tileMemory = CreateCompatibleDC(nullptr);
+  if (!tileMemory) return 0;
   for (int i = 0; i < TILE_COUNT; i++) {
     tileBitmaps[i] = LoadBitmapA(appInstance, MAKEINTRESOURCEA(FIRST_TILE_RESOURCE + i));
     if (!tileBitmaps[i]) return 0;
@@ -70,4 +73,6 @@ void FreeGraphics() {
     if (tile) DeleteObject(tile);
     tile = nullptr;
   }
+  if (tileMemory) DeleteDC(tileMemory);
+  tileMemory = nullptr;
 }

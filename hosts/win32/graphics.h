@@ -1,6 +1,7 @@
 // The GDI objects behind the game's colours and status line, shared by the
-// Windows host: the logical palette, the 16 pens, one per palette index, and
-// the 20 status tile bitmaps; the one module every resource is loaded from;
+// Windows host: the logical palette, the 16 pens, one per palette index, the
+// 20 status tile bitmaps and the memory context they are copied from; the
+// one module every resource is loaded from;
 // and the helpers every drawing of the host shares.
 #pragma once
 
@@ -14,6 +15,11 @@ extern HPALETTE gamePalette;         // none until MakeGamePalette succeeds
 extern HPEN gamePens[PALETTE_SIZE];  // gamePens[i] draws in PALETTEINDEX(i)
 // tileBitmaps[c - 50] is the picture of tile code c, bitmap resource c.
 extern HBITMAP tileBitmaps[TILE_COUNT];
+// The memory context the tiles are copied from, made with them: making one
+// for each change of the status line cost Wine three wine-server requests.
+// Between copies it holds its own first bitmap, so that every tile stays
+// free to be selected elsewhere.
+extern HDC tileMemory;
 
 // The module every resource is loaded from: the instance the program
 // started with (defined with the program's entry, main.cpp).

@@ -211,18 +211,21 @@ static void CheckTiles() {
   }
   CHECK(distinct == 10, "the ten digit tiles differ");
 
-  HGDIOBJ made[1 + PALETTE_SIZE + TILE_COUNT];
+  CHECK(GetObjectType(tileMemory) == OBJ_MEMDC, "the tiles' memory context is made with them");
+  HGDIOBJ made[2 + PALETTE_SIZE + TILE_COUNT];
   int n = 0;
   made[n++] = gamePalette;
   for (HPEN pen : gamePens) made[n++] = pen;
   for (HBITMAP tile : tileBitmaps) made[n++] = tile;
+  made[n++] = tileMemory;
   FreeGraphics();
   int gone = 0;
   for (HGDIOBJ object : made) gone += GetObjectType(object) == 0;
-  CHECK(gone == n, "FreeGraphics deletes the palette, the 16 pens and the 20 tiles");
-  int cleared = !gamePalette;
+  CHECK(gone == n,
+        "FreeGraphics deletes the palette, the 16 pens, the 20 tiles and their memory context");
+  int cleared = !gamePalette + !tileMemory;
   for (HBITMAP tile : tileBitmaps) cleared += !tile;
-  CHECK(cleared == 1 + TILE_COUNT, "and forgets them");
+  CHECK(cleared == 2 + TILE_COUNT, "and forgets them");
 }
 
 // A start-up that stops at the tiles is released all the same.
