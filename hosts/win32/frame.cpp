@@ -6,6 +6,7 @@
 #include "hosts/win32/frame.h"
 
 #include "hosts/win32/graphics.h"
+#include "hosts/win32/held_drawing.h"
 #include "display/platform.h"
 #include "shell/status.h"
 
@@ -117,6 +118,7 @@ static void DrawCaptionPictures(HDC dc, const FrameMetrics& m) {
 
 void PaintFrame(HWND window) {
   if (IsIconic(window)) return;
+  DrawHeld();  // the window's context covers the client too: what is held goes first
   HDC dc = GetWindowDC(window);
   FrameMetrics m = MeasureFrame(window);
   RealizePaletteIn(dc);

@@ -2,6 +2,8 @@
 // GDI: made once at start-up, released at exit.
 #include "hosts/win32/graphics.h"
 
+#include "hosts/win32/held_drawing.h"
+
 HPALETTE gamePalette;
 HPEN gamePens[PALETTE_SIZE];
 HBITMAP tileBitmaps[TILE_COUNT];
@@ -56,6 +58,7 @@ int LoadTiles() {
 }
 
 void RealizePaletteIn(HDC dc) {
+  DrawHeld();
   SelectPalette(dc, gamePalette, FALSE);
   RealizePalette(dc);
 }
