@@ -12,7 +12,7 @@
 
 RECT statusRect;
 
-enum { TILE_PIXELS = 16, MAXIMIZED_BAR_WIDTH = 10 };
+enum { MAXIMIZED_BAR_WIDTH = 10 };
 
 void DrawBevel(HDC dc, int left, int top, int right, int bottom, HPEN first, HPEN second) {
   SelectObject(dc, first);
@@ -154,14 +154,11 @@ void DrawStatusTiles(GameWindow* window, const StatusTile* tiles, int count) {
   HWND hwnd = reinterpret_cast<HWND>(window);
   HDC dc = GetWindowDC(hwnd);
   IntersectClipRect(dc, statusRect.left, statusRect.top, statusRect.right, statusRect.bottom);
-  HGDIOBJ oldTile = GetCurrentObject(tileMemory, OBJ_BITMAP);
   for (int i = 0; i < count; i++) {
     int index = tiles[i].code - FIRST_TILE_RESOURCE;
-    if (index < 0 || index >= TILE_COUNT || !tileBitmaps[index]) continue;
-    SelectObject(tileMemory, tileBitmaps[index]);
+    if (index < 0 || index >= TILE_COUNT) continue;
     BitBlt(dc, statusRect.left + TILE_PIXELS * tiles[i].cell, statusRect.top, TILE_PIXELS,
-           TILE_PIXELS, tileMemory, 0, 0, SRCCOPY);
+           TILE_PIXELS, tileMemory, TILE_PIXELS * index, 0, SRCCOPY);
   }
-  SelectObject(tileMemory, oldTile);
   ReleaseDC(hwnd, dc);
 }
