@@ -179,6 +179,11 @@ static void MeasureDc() {
   Measure("GetDC + ReleaseDC (own DC)", [](int) { ReleaseDC(window, GetDC(window)); });
   Measure("GetWindowDC + ReleaseDC", [](int) { ReleaseDC(window, GetWindowDC(window)); });
   Measure("CreateCompatibleDC + DeleteDC", [](int) { DeleteDC(CreateCompatibleDC(dc)); });
+  Measure("the same of a window DC", [](int) {
+    HDC frame = GetWindowDC(window);
+    DeleteDC(CreateCompatibleDC(frame));
+    ReleaseDC(window, frame);
+  });
   Measure("GetWindowRect", [](int) {
     RECT r;
     GetWindowRect(window, &r);
@@ -207,6 +212,31 @@ static void MeasureDrawing() {
     static const DWORD counts[] = {5, 5, 5, 5};
     PolyPolyline(dc, p, counts, 4);
   });
+  // A frame's 15 objects erased and drawn anew, call by call and by pen.
+  Measure("15 x erase + draw, call by call", [](int i) {
+    for (int k = 0; k < 15; k++) {
+      POINT p[5];
+      Outline(i + k * 7, p);
+      SelectObject(dc, pens[0]);
+      Polyline(dc, p, 5);
+      Outline(i + k * 7 + 1, p);
+      SelectObject(dc, pens[13]);
+      Polyline(dc, p, 5);
+    }
+  });
+  Measure("15 x erase + draw, by pen", [](int i) {
+    POINT p[2][75];
+    DWORD counts[15];
+    for (int k = 0; k < 15; k++) {
+      Outline(i + k * 7, p[0] + 5 * k);
+      Outline(i + k * 7 + 1, p[1] + 5 * k);
+      counts[k] = 5;
+    }
+    SelectObject(dc, pens[0]);
+    PolyPolyline(dc, p[0], counts, 15);
+    SelectObject(dc, pens[13]);
+    PolyPolyline(dc, p[1], counts, 15);
+  });
   Measure("SetPixel", [](int i) { SetPixel(dc, i * 7 % 9000, i * 3 % 9000, PALETTEINDEX(i & 15)); });
   Measure("BitBlt 16 x 16 from a DIB", [](int i) {
     int x = i % (CLIENT_WIDTH / CELL) * CELL, y = i / (CLIENT_WIDTH / CELL) % 30 * CELL;
@@ -227,7 +257,7 @@ static void MeasureDrawing() {
     IntersectClipRect(frame, 40, 4, 400, 20);
     ReleaseDC(window, frame);
   });
-  Measure("status tile (window DC, memory DC)", [](int i) {
+  Measure("status tile, new memory DC", [](int i) {
     HDC frame = GetWindowDC(window);
     IntersectClipRect(frame, 40, 4, 400, 20);
     HDC tiles = CreateCompatibleDC(frame);
@@ -236,6 +266,39 @@ static void MeasureDrawing() {
     SelectObject(tiles, old);
     DeleteDC(tiles);
     ReleaseDC(window, frame);
+  });
+  static HDC kept = CreateCompatibleDC(nullptr);
+  Measure("status tile, kept memory DC", [](int i) {
+    HDC frame = GetWindowDC(window);
+    IntersectClipRect(frame, 40, 4, 400, 20);
+    HGDIOBJ old = SelectObject(kept, tile);
+    BitBlt(frame, 40 + 16 * (i % 20), 4, CELL, CELL, kept, 0, 0, SRCCOPY);
+    SelectObject(kept, old);
+    ReleaseDC(window, frame);
+  });
+  SelectObject(kept, tile);
+  Measure("BitBlt of a DDB to the window DC", [](int i) {
+    HDC frame = GetWindowDC(window);
+    BitBlt(frame, 40 + 16 * (i % 20), 4, CELL, CELL, kept, 0, 0, SRCCOPY);
+    ReleaseDC(window, frame);
+  });
+  Measure("clipped BitBlt of a DDB", [](int i) {
+    HDC frame = GetWindowDC(window);
+    IntersectClipRect(frame, 40, 4, 400, 20);
+    BitBlt(frame, 40 + 16 * (i % 20), 4, CELL, CELL, kept, 0, 0, SRCCOPY);
+    ReleaseDC(window, frame);
+  });
+  static HBITMAP other = CreateCompatibleBitmap(dc, CELL, CELL);
+  Measure("select a DDB after a DDB", [](int i) { SelectObject(kept, i & 1 ? tile : other); });
+  static HDC fresh = CreateCompatibleDC(nullptr);
+  static HGDIOBJ stock = GetCurrentObject(fresh, OBJ_BITMAP);
+  Measure("select a DDB, then the stock one", [](int i) {
+    SelectObject(fresh, i & 1 ? (HGDIOBJ)tile : stock);
+  });
+  Measure("BitBlt of a DDB to the client DC", [](int i) {
+    int saved = SaveDC(dc);
+    BitBlt(dc, 16 * (i % 20), 4, CELL, CELL, kept, 0, 0, SRCCOPY);
+    RestoreDC(dc, saved);
   });
   Measure("SaveDC + device units + RestoreDC", [](int) {
     int saved = SaveDC(dc);
