@@ -14,7 +14,8 @@
 #    keys named (xdotool's names, e.g. "space Left") are held down into
 #    each program's window alike from 1 s after it shows, and the span
 #    starts 3 s after they went down, when they auto-repeat: 1.2 at most
-#    wanted then, 1.5 without.
+#    wanted then, 1.5 without. With --seed, every run of the game starts
+#    from that seed (/seed N), so that the runs play much the same game.
 # 1. CPU: Korvanix.exe plays on its own for IDLE seconds (default 60) and
 #    the CPU time of the game's process, of the wine server and of the X
 #    server is read from /proc/PID/stat (utime + stime) before and after,
@@ -38,7 +39,7 @@
 #
 # usage: tools/measure-wine.sh [--pairs N] [--pair SECONDS] [--idle SECONDS]
 #                              [--soak SECONDS] [--busy] [--record] [--keys KEYS]
-#                              [--exe PATH]
+#                              [--seed N] [--exe PATH]
 # (0 for --pairs, --idle or --soak leaves that part out.)
 # Environment: KORVANIX_MEASURE_DIR for the build directory (default
 # build/measure-win32). The figures go to standard output; the logs stay in
@@ -55,7 +56,8 @@ busy=0
 record=0
 exe=""
 pair_keys=()
-usage="usage: $0 [--pairs N] [--pair SECONDS] [--idle SECONDS] [--soak SECONDS] [--busy] [--record] [--keys KEYS] [--exe PATH]"
+seed_args=()
+usage="usage: $0 [--pairs N] [--pair SECONDS] [--idle SECONDS] [--soak SECONDS] [--busy] [--record] [--keys KEYS] [--seed N] [--exe PATH]"
 while [ $# -gt 0 ]; do
   case "$1" in
     --pairs) pairs=$2; shift 2 ;;
@@ -66,6 +68,7 @@ while [ $# -gt 0 ]; do
     --busy) busy=1; shift ;;
     --record) record=1; shift ;;
     --keys) read -r -a pair_keys <<<"$2"; shift 2 ;;
+    --seed) seed_args=(/seed "$2"); shift 2 ;;
     *) echo "$usage" >&2; exit 2 ;;
   esac
 done
@@ -239,15 +242,15 @@ if [ "$pairs" -gt 0 ] && [ "$record" = 1 ]; then
   echo "== CPU of $(basename "$exe") plain and recording (/record), 640 x 480 client," \
     "$pairs pairs of ${pair} s, program + wine server$keys_note ($load_note)"
   pair_recording=$(winepath -w "$build/measure-pair.rec")
-  first_run() { run_share "$exe" "Korvanix"; }
-  second_run() { run_share "$exe" "Korvanix" /record "$pair_recording"; }
+  first_run() { run_share "$exe" "Korvanix" "${seed_args[@]}"; }
+  second_run() { run_share "$exe" "Korvanix" "${seed_args[@]}" /record "$pair_recording"; }
   compare_pairs plain recording 1.10
   echo "the last recording: $(wc -c <"$build/measure-pair.rec") bytes in ${pair} s"
 elif [ "$pairs" -gt 0 ]; then
   echo "== CPU of $(basename "$exe") and of an empty 50 ms timer program, 640 x 480 client," \
     "$pairs pairs of ${pair} s, program + wine server$keys_note ($load_note)"
   first_run() { run_share "$build/empty_timer.exe" "Empty timer"; }
-  second_run() { run_share "$exe" "Korvanix"; }
+  second_run() { run_share "$exe" "Korvanix" "${seed_args[@]}"; }
   compare_pairs "empty timer" game "$ratio_wanted"
 fi
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
