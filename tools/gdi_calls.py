@@ -28,3 +28,8 @@ print("frames with SelectObject == Polyline:", balanced)
 print("drawing calls per frame (mean):", {k: round(per[k]/max(1,len(frames)),1) for k in sorted(drawing)})
 print("the other calls of a frame, and in how many frames:")
 for key,n in fixed.most_common(4): print("  ",n, ", ".join("%s %d"%kv for kv in key))
+calls=collections.Counter()
+for f in frames: calls.update(f)
+print("calls a frame (mean), %.1f in all:" % (sum(calls.values())/max(1,len(frames))))
+for k,v in sorted(calls.items(), key=lambda kv: (-kv[1], kv[0])):
+    print("   %6.2f %s" % (v/max(1,len(frames)), k))

@@ -6,9 +6,16 @@
 # 0. CPU against a yardstick: Korvanix.exe and tests/wine/empty_timer.cpp
 #    (a window of the game's styles with a 50 ms timer that does nothing),
 #    both with a 640 x 480 client, run alternately PAIRS times (default 5)
-#    for PAIR seconds each (default 60); the CPU time of the program and of
-#    the wine server over each run is a share of one core, and the ratio of
-#    the two programs' means is printed.
+#    for PAIR seconds each (default 60); the CPU time of every thread of
+#    the program and of the wine server over each run (the scheduler's
+#    nanoseconds, /proc/PID/task/*/schedstat) is a share of one core, and
+#    the ratio of the two programs' means is printed, with the X server's
+#    share beside (work moved into it is no saving). With --keys, the X
+#    keys named (xdotool's names, e.g. "space Left") are held down into
+#    each program's window alike from 1 s after it shows, and the span
+#    starts 3 s after they went down, when they auto-repeat: 1.2 at most
+#    wanted then, 1.5 without. With --seed, every run of the game starts
+#    from that seed (/seed N), so that the runs play much the same game.
 # 1. CPU: Korvanix.exe plays on its own for IDLE seconds (default 60) and
 #    the CPU time of the game's process, of the wine server and of the X
 #    server is read from /proc/PID/stat (utime + stime) before and after,
@@ -31,7 +38,8 @@
 # korvanix-sim (build/native) then replays.
 #
 # usage: tools/measure-wine.sh [--pairs N] [--pair SECONDS] [--idle SECONDS]
-#                              [--soak SECONDS] [--busy] [--record] [--exe PATH]
+#                              [--soak SECONDS] [--busy] [--record] [--keys KEYS]
+#                              [--seed N] [--exe PATH]
 # (0 for --pairs, --idle or --soak leaves that part out.)
 # Environment: KORVANIX_MEASURE_DIR for the build directory (default
 # build/measure-win32). The figures go to standard output; the logs stay in
@@ -47,7 +55,9 @@ soak=240
 busy=0
 record=0
 exe=""
-usage="usage: $0 [--pairs N] [--pair SECONDS] [--idle SECONDS] [--soak SECONDS] [--busy] [--record] [--exe PATH]"
+pair_keys=()
+seed_args=()
+usage="usage: $0 [--pairs N] [--pair SECONDS] [--idle SECONDS] [--soak SECONDS] [--busy] [--record] [--keys KEYS] [--seed N] [--exe PATH]"
 while [ $# -gt 0 ]; do
   case "$1" in
     --pairs) pairs=$2; shift 2 ;;
@@ -57,6 +67,8 @@ while [ $# -gt 0 ]; do
     --exe) exe=$(realpath "$2"); shift 2 ;;
     --busy) busy=1; shift ;;
     --record) record=1; shift ;;
+    --keys) read -r -a pair_keys <<<"$2"; shift 2 ;;
+    --seed) seed_args=(/seed "$2"); shift 2 ;;
     *) echo "$usage" >&2; exit 2 ;;
   esac
 done
@@ -141,9 +153,20 @@ wine_helpers() {
 
 cd "$build"
 
-# Runs one program under Wine for $pair seconds after a 3 s start, and
-# prints its CPU share with the wine server's, in percent of one core.
-# $1: the program, $2: its window title, then its arguments.
+# CPU time of every thread of a process so far, in nanoseconds (the
+# scheduler's own count: clock ticks are too coarse for shares under 1 %).
+# A thread that ended took its time with it: the programs measured keep
+# theirs.
+cpu_ns() {
+  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'
+}
+
+# Runs one program under Wine for $pair seconds and prints its CPU share,
+# the wine server's and the X server's, in percent of one core. With held
+# keys, they go down 1 s after the program's window shows and the span
+# starts 3 s after that (auto-repeat has begun); without, it starts 3 s
+# after the window shows. $1: the program, $2: its window title, then its
+# arguments.
 run_share() {
   wine "$1" "${@:3}" </dev/null >>"$build/measure-pairs.log" 2>&1 &
   game_pid=$!
@@ -152,54 +175,85 @@ run_share() {
     xdotool search --name "^$2\$" >/dev/null 2>&1 && break
     sleep 0.1
   done
+  if [ ${#pair_keys[@]} -gt 0 ]; then
+    sleep 1
+    held_keys=("${pair_keys[@]}")
+    xdotool keydown "${held_keys[@]}"
+  fi
   sleep 3
-  local p0 s0 t0 p1 s1 t1
-  p0=$(ticks "$game_pid"); s0=$(ticks "$server_pid"); t0=$(now)
+  local p0 s0 x0 t0 p1 s1 x1 t1
+  p0=$(cpu_ns "$game_pid"); s0=$(cpu_ns "$server_pid"); x0=$(cpu_ns "$xvfb_pid"); t0=$(now)
   sleep "$pair"
-  p1=$(ticks "$game_pid"); s1=$(ticks "$server_pid"); t1=$(now)
+  p1=$(cpu_ns "$game_pid"); s1=$(cpu_ns "$server_pid"); x1=$(cpu_ns "$xvfb_pid"); t1=$(now)
+  if [ ${#held_keys[@]} -gt 0 ]; then
+    xdotool keyup "${held_keys[@]}"
+    held_keys=()
+  fi
   kill "$game_pid" 2>/dev/null || true
   wait "$game_pid" 2>/dev/null || true
   game_pid=""
   sleep 1
-  share $((p1 - p0 + s1 - s0)) "$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')"
+  awk -v p=$((p1 - p0)) -v s=$((s1 - s0)) -v x=$((x1 - x0)) -v a="$t0" -v b="$t1" 'BEGIN {
+    k = 1e7 * (b - a); printf "%.3f %.3f %.3f %.3f\n", (p + s) / k, p / k, s / k, x / k }'
 }
 
 # Runs $pairs pairs of two programs, the first of each pair first, and
-# prints each pair and the mean shares with their ratio. $1, $2: the names
-# of the two, $3: the ratio wanted at most; then each run is a function
-# (first_run, second_run) that prints one share.
+# prints each pair and the mean shares with their ratio (program and wine
+# server together; the X server's beside, since work moved into it is no
+# saving). $1, $2: the names of the two, $3: the ratio wanted at most; then
+# each run is a function (first_run, second_run) that prints one
+# run_share line.
 compare_pairs() {
   local firsts="" seconds="" n a b
   for n in $(seq "$pairs"); do
     a=$(first_run)
     b=$(second_run)
-    echo "pair $n: $1 $a %, $2 $b %"
-    firsts="$firsts $a"
-    seconds="$seconds $b"
+    echo "$a" | awk -v n="$n" -v an="$1" -v b="$b" -v bn="$2" '{
+      split(b, q, " ")
+      printf "pair %d: %s %.2f %% (program %.2f, wine server %.2f; X %.2f), " \
+             "%s %.2f %% (program %.2f, wine server %.2f; X %.2f)\n",
+             n, an, $1, $2, $3, $4, bn, q[1], q[2], q[3], q[4] }'
+    firsts="$firsts $(echo "$a" | tr ' ' ,)"
+    seconds="$seconds $(echo "$b" | tr ' ' ,)"
   done
   awk -v a="$firsts" -v b="$seconds" -v an="$1" -v bn="$2" -v want="$3" 'BEGIN {
     n = split(a, as, " "); split(b, bs, " ")
-    for (i = 1; i <= n; i++) { at += as[i]; bt += bs[i] }
-    printf "mean: %s %.2f %%, %s %.2f %%; ratio %.2f (at most %s wanted)\n",
-           an, at / n, bn, bt / n, (at > 0 ? bt / at : 0), want
+    for (i = 1; i <= n; i++) {
+      split(as[i], p, ","); split(bs[i], q, ",")
+      at += p[1]; bt += q[1]; ap += p[2]; bp += q[2]; asv += p[3]; bsv += q[3]
+      ax += p[4]; bx += q[4]
+    }
+    printf "mean: %s %.2f %% (program %.2f, wine server %.2f; X %.2f), " \
+           "%s %.2f %% (program %.2f, wine server %.2f; X %.2f)\n",
+           an, at / n, ap / n, asv / n, ax / n, bn, bt / n, bp / n, bsv / n, bx / n
+    printf "ratio %.2f (program and wine server; at most %s wanted), X server %+.2f %%\n",
+           (at > 0 ? bt / at : 0), want, (bx - ax) / n
   }'
 }
 
+keys_note=""
+ratio_wanted=1.5
+if [ ${#pair_keys[@]} -gt 0 ]; then
+  keys_note=", keys held: ${pair_keys[*]}"
+  ratio_wanted=1.2
+fi
+load_note="load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 if [ "$pairs" -gt 0 ] && [ "$record" = 1 ]; then
   echo "== CPU of $(basename "$exe") plain and recording (/record), 640 x 480 client," \
-    "$pairs pairs of ${pair} s, program + wine server"
+    "$pairs pairs of ${pair} s, program + wine server$keys_note ($load_note)"
   pair_recording=$(winepath -w "$build/measure-pair.rec")
-  first_run() { run_share "$exe" "Korvanix"; }
-  second_run() { run_share "$exe" "Korvanix" /record "$pair_recording"; }
+  first_run() { run_share "$exe" "Korvanix" "${seed_args[@]}"; }
+  second_run() { run_share "$exe" "Korvanix" "${seed_args[@]}" /record "$pair_recording"; }
   compare_pairs plain recording 1.10
   echo "the last recording: $(wc -c <"$build/measure-pair.rec") bytes in ${pair} s"
 elif [ "$pairs" -gt 0 ]; then
   echo "== CPU of $(basename "$exe") and of an empty 50 ms timer program, 640 x 480 client," \
-    "$pairs pairs of ${pair} s, program + wine server"
+    "$pairs pairs of ${pair} s, program + wine server$keys_note ($load_note)"
   first_run() { run_share "$build/empty_timer.exe" "Empty timer"; }
-  second_run() { run_share "$exe" "Korvanix"; }
-  compare_pairs "empty timer" game 1.5
+  second_run() { run_share "$exe" "Korvanix" "${seed_args[@]}"; }
+  compare_pairs "empty timer" game "$ratio_wanted"
 fi
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 [ "$idle" -gt 0 ] || [ "$soak" -gt 0 ] || exit 0
 
 recording_args=()

@@ -6,12 +6,13 @@
 #include "hosts/win32/frame.h"
 
 #include "hosts/win32/graphics.h"
+#include "hosts/win32/held_drawing.h"
 #include "display/platform.h"
 #include "shell/status.h"
 
 RECT statusRect;
 
-enum { TILE_PIXELS = 16, MAXIMIZED_BAR_WIDTH = 10 };
+enum { MAXIMIZED_BAR_WIDTH = 10 };
 
 void DrawBevel(HDC dc, int left, int top, int right, int bottom, HPEN first, HPEN second) {
   SelectObject(dc, first);
@@ -117,6 +118,7 @@ static void DrawCaptionPictures(HDC dc, const FrameMetrics& m) {
 
 void PaintFrame(HWND window) {
   if (IsIconic(window)) return;
+  DrawHeld();  // the window's context covers the client too: what is held goes first
   HDC dc = GetWindowDC(window);
   FrameMetrics m = MeasureFrame(window);
   RealizePaletteIn(dc);
@@ -147,20 +149,16 @@ void PaintFrame(HWND window) {
 }
 
 void DrawStatusTiles(GameWindow* window, const StatusTile* tiles, int count) {
-  if (count <= 0) return;  // most frames change no tile: no device context is needed
+  // Most frames change no tile: no device context is needed.
+  if (count <= 0 || !tileMemory) return;
   HWND hwnd = reinterpret_cast<HWND>(window);
   HDC dc = GetWindowDC(hwnd);
   IntersectClipRect(dc, statusRect.left, statusRect.top, statusRect.right, statusRect.bottom);
-  HDC memory = CreateCompatibleDC(dc);
-  HGDIOBJ oldTile = GetCurrentObject(memory, OBJ_BITMAP);
   for (int i = 0; i < count; i++) {
     int index = tiles[i].code - FIRST_TILE_RESOURCE;
-    if (index < 0 || index >= TILE_COUNT || !tileBitmaps[index]) continue;
-    SelectObject(memory, tileBitmaps[index]);
+    if (index < 0 || index >= TILE_COUNT) continue;
     BitBlt(dc, statusRect.left + TILE_PIXELS * tiles[i].cell, statusRect.top, TILE_PIXELS,
-           TILE_PIXELS, memory, 0, 0, SRCCOPY);
+           TILE_PIXELS, tileMemory, TILE_PIXELS * index, 0, SRCCOPY);
   }
-  SelectObject(memory, oldTile);
-  DeleteDC(memory);
   ReleaseDC(hwnd, dc);
 }

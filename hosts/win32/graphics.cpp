@@ -1,10 +1,15 @@
-// The palette, the pens and the status tiles on GDI: made once at start-up,
-// released at exit.
+// The palette, the pens, the status tiles and their strip on GDI: made once
+// at start-up, released at exit.
 #include "hosts/win32/graphics.h"
+
+#include "hosts/win32/held_drawing.h"
 
 HPALETTE gamePalette;
 HPEN gamePens[PALETTE_SIZE];
 HBITMAP tileBitmaps[TILE_COUNT];
+HBITMAP tileStrip;
+HDC tileMemory;
+static HGDIOBJ tileMemoryBitmap;  // the context's own, put back before it goes
 
 // The number of colours the display reports; -1 for more than 8 bits a
 // pixel, and also when the display cannot be asked.
@@ -44,15 +49,36 @@ int MakeGamePalette(const Rgb colors[PALETTE_SIZE]) {
   return 1;
 }
 
+// The strip of all tiles in its memory context, each tile copied in once.
+static int MakeTileStrip() {
+  HDC screen = GetDC(nullptr);
+  tileMemory = CreateCompatibleDC(screen);
+  tileStrip = CreateCompatibleBitmap(screen, TILE_PIXELS * TILE_COUNT, TILE_PIXELS);
+  ReleaseDC(nullptr, screen);
+  if (!tileMemory || !tileStrip) return 0;
+  tileMemoryBitmap = SelectObject(tileMemory, tileStrip);
+  HDC source = CreateCompatibleDC(tileMemory);
+  if (!source) return 0;
+  HGDIOBJ sourceBitmap = GetCurrentObject(source, OBJ_BITMAP);
+  for (int i = 0; i < TILE_COUNT; i++) {
+    SelectObject(source, tileBitmaps[i]);
+    BitBlt(tileMemory, TILE_PIXELS * i, 0, TILE_PIXELS, TILE_PIXELS, source, 0, 0, SRCCOPY);
+  }
+  SelectObject(source, sourceBitmap);
+  DeleteDC(source);
+  return 1;
+}
+
 int LoadTiles() {
   for (int i = 0; i < TILE_COUNT; i++) {
     tileBitmaps[i] = LoadBitmapA(appInstance, MAKEINTRESOURCEA(FIRST_TILE_RESOURCE + i));
     if (!tileBitmaps[i]) return 0;
   }
-  return 1;
+  return MakeTileStrip();
 }
 
 void RealizePaletteIn(HDC dc) {
+  DrawHeld();
   SelectPalette(dc, gamePalette, FALSE);
   RealizePalette(dc);
 }
@@ -70,4 +96,12 @@ void FreeGraphics() {
     if (tile) DeleteObject(tile);
     tile = nullptr;
   }
+  if (tileMemory) {
+    if (tileMemoryBitmap) SelectObject(tileMemory, tileMemoryBitmap);
+    DeleteDC(tileMemory);
+  }
+  if (tileStrip) DeleteObject(tileStrip);
+  tileMemory = nullptr;
+  tileStrip = nullptr;
+  tileMemoryBitmap = nullptr;
 }

@@ -1,6 +1,7 @@
 // The GDI objects behind the game's colours and status line, shared by the
-// Windows host: the logical palette, the 16 pens, one per palette index, and
-// the 20 status tile bitmaps; the one module every resource is loaded from;
+// Windows host: the logical palette, the 16 pens, one per palette index, the
+// 20 status tile bitmaps and the strip of them the status line copies
+// from; the one module every resource is loaded from;
 // and the helpers every drawing of the host shares.
 #pragma once
 
@@ -14,6 +15,13 @@ extern HPALETTE gamePalette;         // none until MakeGamePalette succeeds
 extern HPEN gamePens[PALETTE_SIZE];  // gamePens[i] draws in PALETTEINDEX(i)
 // tileBitmaps[c - 50] is the picture of tile code c, bitmap resource c.
 extern HBITMAP tileBitmaps[TILE_COUNT];
+enum { TILE_PIXELS = 16 };
+// The 20 tiles side by side, tile code c at x = 16 (c - 50), selected once
+// into the memory context the status line copies from: selecting a bitmap
+// into a context costs Wine three wine-server requests, and a tile was
+// selected for every copy.
+extern HBITMAP tileStrip;
+extern HDC tileMemory;
 
 // The module every resource is loaded from: the instance the program
 // started with (defined with the program's entry, main.cpp).

@@ -143,6 +143,7 @@ static LRESULT OnQueryOpen(HWND window, WPARAM wParam, LPARAM lParam) {
 // among them) has the platform's own caption, title and icon, or the
 // disguise would show the game's stale caption.
 static LRESULT OnFramePaint(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCACTIVATE) ForegroundMayHaveChanged();
   if (IsIconic(window)) return DefWindowProcA(window, message, wParam, lParam);
   PaintFrame(window);
   return 1;
@@ -181,6 +182,13 @@ static LRESULT OnSystemCommandMessage(HWND window, WPARAM wParam, LPARAM lParam)
   return DefWindowProcA(window, WM_SYSCOMMAND, wParam, lParam);
 }
 
+// The window gained or lost the activation or the focus: whether it is the
+// foreground window is asked anew at the next frame.
+static LRESULT OnActivationMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  ForegroundMayHaveChanged();
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
 static LRESULT OnTimerMessage(HWND window, WPARAM wParam) {
   OnTimer(AsGameWindow(window), (uint32_t)wParam);
   return 0;
@@ -216,6 +224,11 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       return OnTimerMessage(window, wParam);
     case WM_QUERYNEWPALETTE:
       return OnQueryNewPalette(window);
+    case WM_ACTIVATE:
+    case WM_ACTIVATEAPP:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      return OnActivationMessage(window, message, wParam, lParam);
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }

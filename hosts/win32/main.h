@@ -6,3 +6,9 @@
 #include <windows.h>
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Has the next look at whether the game window is the foreground one
+// (GameIsActive, display/platform.h) ask the platform again: called for
+// every message that comes with a change of the window's activation.
+// Defined with the platform's calls (platform.cpp).
+void ForegroundMayHaveChanged();

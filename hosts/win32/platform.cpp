@@ -1,11 +1,16 @@
 // The machine services of the game on Windows USER and GDI: the game window
 // is an HWND and a drawing surface is a client-area HDC, the window's own
 // (its class has CS_OWNDC), which keeps the view mapping between frames.
-// Every GDI object used here was made once at start-up (graphics.cpp)
-// or is a stock object; nothing is created per frame or per object drawn.
+// The polylines and pixels of a frame are held and drawn grouped by pen as
+// the surface closes (held_drawing.h); whatever else draws on the surface,
+// or changes its mapping, draws what is held first. Every GDI object used
+// here was made once at start-up (graphics.cpp) or is a stock object;
+// nothing is created per frame or per object drawn.
 #include <windows.h>
 
 #include "hosts/win32/graphics.h"
+#include "hosts/win32/held_drawing.h"
+#include "hosts/win32/main.h"
 
 static_assert(sizeof(ScreenPoint) == sizeof(POINT), "ScreenPoint must be laid out as POINT");
 
@@ -23,7 +28,10 @@ Surface* OpenClientSurface(GameWindow* window) {
   return reinterpret_cast<Surface*>(GetDC(Hwnd(window)));
 }
 
-void CloseSurface(GameWindow* window, Surface* surface) { ReleaseDC(Hwnd(window), Hdc(surface)); }
+void CloseSurface(GameWindow* window, Surface* surface) {
+  DrawHeld();
+  ReleaseDC(Hwnd(window), Hdc(surface));
+}
 
 // The view mapping last set, and on which surface. The game window's class
 // has a DC of its own, which keeps its mapping from frame to frame; setting
@@ -49,6 +57,7 @@ void SetIsotropicView(Surface* surface, int32_t extent, int32_t viewportX, int32
   HDC dc = Hdc(surface);
   ViewMapping wanted = {dc, extent, viewportX, viewportY, originX, originY};
   if (HoldsView(wanted)) return;
+  DrawHeld();
   // The origin goes first, while the surface is still in its default
   // mode: the mapping mode does not touch it. The window extent goes before
   // the viewport extent: isotropic mode fixes the viewport against it.
@@ -61,6 +70,7 @@ void SetIsotropicView(Surface* surface, int32_t extent, int32_t viewportX, int32
 }
 
 int UseDeviceUnits(HDC dc) {
+  DrawHeld();
   int saved = SaveDC(dc);
   SetMapMode(dc, MM_TEXT);
   SetViewportOrgEx(dc, 0, 0, nullptr);
@@ -73,19 +83,41 @@ void RestoreDeviceUnits(HDC dc, int saved) { RestoreDC(dc, saved); }
 // selecting it again would have the platform look up the foreground window
 // every frame. Gaining the focus selects it anew (WM_QUERYNEWPALETTE).
 void RealizeGamePalette(Surface* surface) {
+  DrawHeld();
   HDC dc = Hdc(surface);
   if (GetCurrentObject(dc, OBJ_PAL) != gamePalette) SelectPalette(dc, gamePalette, FALSE);
   RealizePalette(dc);
 }
 
-void SelectPen(Surface* surface, int color) { SelectObject(Hdc(surface), gamePens[color & 15]); }
+// The pen last chosen, and on which surface: it is selected into the
+// context when the held polylines are drawn.
+static HDC penDc;
+static int penColor;
+
+void SelectPen(Surface* surface, int color) {
+  HDC dc = Hdc(surface);
+  if (penDc && penDc != dc) {
+    // The other context is left with the pen last chosen for it, as when
+    // every choice was selected at once.
+    DrawHeld();
+    SelectObject(penDc, gamePens[penColor]);
+  }
+  penDc = dc;
+  penColor = color & 15;
+}
 
 void DrawPolyline(Surface* surface, const ScreenPoint* points, int count) {
-  Polyline(Hdc(surface), reinterpret_cast<const POINT*>(points), count);
+  const POINT* p = reinterpret_cast<const POINT*>(points);
+  if (Hdc(surface) == penDc) {
+    HoldPolyline(penDc, penColor, p, count);
+    return;
+  }
+  DrawHeld();  // no pen chosen here: drawn at once in the one the context has
+  Polyline(Hdc(surface), p, count);
 }
 
 void DrawPixel(Surface* surface, ScreenPoint point, int color) {
-  SetPixel(Hdc(surface), point.x, point.y, PALETTEINDEX(color & 15));
+  HoldPixel(Hdc(surface), color, POINT{point.x, point.y});
 }
 
 void ClearClientToBlack(GameWindow* window) {
@@ -104,8 +136,24 @@ int KeyIsDown(int virtualKey) { return (GetAsyncKeyState(virtualKey) & 0x8000) !
 
 // The asynchronous key state is the whole desktop's: only the game window,
 // when it is the one the player works in (the foreground window), may read
-// it. Asked once a frame, at the cost of one wine-server request.
-int GameIsActive(GameWindow* window) { return window && GetForegroundWindow() == Hwnd(window); }
+// it. Asking costs Wine a wine-server request, so the answer is kept until
+// the window's activation may have changed: the platform changes the
+// foreground first and then tells the windows that lost or gained it
+// (ForegroundMayHaveChanged), so the question asked after such a message
+// gets the answer that holds until the next one.
+static HWND foregroundAskedFor;  // none while the answer is unknown
+static int isForeground;
+
+void ForegroundMayHaveChanged() { foregroundAskedFor = nullptr; }
+
+int GameIsActive(GameWindow* window) {
+  if (!window) return 0;
+  if (foregroundAskedFor != Hwnd(window)) {
+    isForeground = GetForegroundWindow() == Hwnd(window);
+    foregroundAskedFor = Hwnd(window);
+  }
+  return isForeground;
+}
 
 void StartTimer(GameWindow* window, int id, uint32_t periodMs) {
   SetTimer(Hwnd(window), (UINT_PTR)id, periodMs, nullptr);

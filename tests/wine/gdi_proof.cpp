@@ -2,8 +2,9 @@
 // through StepObject onto a 640 x 480 memory surface with the frame's own
 // view mapping lands where the world says, is erased exactly when it moves
 // or ends, and every palette index reads back as its colour; the mapping
-// that a DC keeps from frame to frame draws exactly as one set afresh.
-// Also the game's MulDiv against the kernel's.
+// that a DC keeps from frame to frame draws exactly as one set afresh; the
+// drawing held and drawn by pen leaves every pixel as the calls drawn one
+// by one do. Also the game's MulDiv against the kernel's.
 #include <windows.h>
 
 #include <stdio.h>
@@ -14,6 +15,7 @@
 #include "display/palette.h"
 #include "shell/settings.h"
 #include "hosts/win32/graphics.h"
+#include "hosts/win32/held_drawing.h"
 #include "tests/wine/check.h"
 #include "tests/wine/muldiv_cases.h"
 #include "world/motion.h"
@@ -47,6 +49,13 @@ static HDC MakeMemoryDc(uint32_t** bits) {
 // The memory DC that the checks below draw on.
 static HDC MakeMemorySurface() { return MakeMemoryDc(&pixels); }
 
+// Draws what the drawing calls hold, as a frame's closing surface does,
+// and has GDI finish.
+static void ShowDrawn() {
+  DrawHeld();
+  GdiFlush();
+}
+
 // Outlines and pixels across the whole field and beyond its edges, in
 // several colours.
 static void DrawTestScene(Surface* surface, int32_t scale) {
@@ -60,7 +69,7 @@ static void DrawTestScene(Surface* surface, int32_t scale) {
     DrawPolyline(surface, moved, 9);
     for (int i = 0; i < 9; i++) DrawPixel(surface, {moved[i].y / 3, moved[i].x / 2}, color + 1);
   }
-  GdiFlush();
+  ShowDrawn();
 }
 
 // One DC goes from view to view as the window's own DC does when the
@@ -160,7 +169,7 @@ static GameObject MakeShip() {
 static void CheckShipDrawing(Surface* surface, GameObject* object) {
   const uint32_t white = RgbOf(paletteColors[3]);
   StepObject(surface, object);
-  GdiFlush();
+  ShowDrawn();
   CHECK(CountColor(white) >= 10, "the ship outline is drawn in colour 3");
   CHECK(CountColorOutside(white, 316, 233, 324, 245) == 0, "the outline lies around (320, 240)");
   // 249 units up at 240 / 12288 pixels per unit: 4.86 pixels, to row 235.
@@ -174,7 +183,7 @@ static void CheckMoveErases(Surface* surface, GameObject* object) {
   std::vector<uint32_t> before(pixels, pixels + WIDTH * HEIGHT);
   object->vx = 100;  // 1.95 pixels right: the two drawings overlap
   StepObject(surface, object);
-  GdiFlush();
+  ShowDrawn();
   int left = 0, stray = 0;
   for (int i = 0; i < WIDTH * HEIGHT; i++) {
     uint32_t now = pixels[i] & 0xffffff;
@@ -190,7 +199,7 @@ static void CheckMoveErases(Surface* surface, GameObject* object) {
 static void CheckEndErases(Surface* surface, GameObject* object) {
   object->life = 0;
   StepObject(surface, object);
-  GdiFlush();
+  ShowDrawn();
   CHECK(CountColor(0) == WIDTH * HEIGHT, "an ended object leaves the surface entirely black");
 }
 
@@ -220,13 +229,126 @@ static void CheckMappingRounds(Surface* surface) {
 static void CheckPaletteRoundTrip(Surface* surface) {
   for (int i = 0; i < 16; i++)
     DrawPixel(surface, ScreenPoint{(i - 8) * 1024, 4096}, i);
-  GdiFlush();
+  ShowDrawn();
   int exact = 0;
   for (int i = 0; i < 16; i++) {
     int x = WIDTH / 2 + (i - 8) * 20;  // 1024 units are 20 pixels
     exact += Pixel(x, HEIGHT / 2 - 80) == RgbOf(paletteColors[i]);
   }
   CHECK(exact == 16, "every palette index reads back as its exact colour");
+}
+
+// Random frames drawn through the platform's calls, which hold them and
+// draw them by pen, and straight to GDI call by call: crowded objects
+// erased in colour 0 and drawn anew as the game steps them, sparks, and
+// long lines of every colour across them, on views from the largest field
+// to a client of a few pixels. Every frame must leave the two surfaces
+// alike, and the holding must have saved pen selections and line calls.
+static void CheckHeldDrawing() {
+  struct View {
+    int32_t scale, width, height;
+  };
+  const View views[] = {{12288, 640, 480}, {4096, 640, 480}, {20480, 640, 480},
+                        {12288, 200, 480}, {4096, 640, 100}, {20480, 37, 29}};
+  enum { OBJECTS = 90, FRAMES = 30, MOST_POINTS = 6 };
+  struct Thing {
+    ScreenPoint drawn[MOST_POINTS];
+    int32_t count, color, x, y, vx, vy, radius;
+  };
+  static Thing things[OBJECTS];
+  uint32_t* heldBits = nullptr;
+  uint32_t* directBits = nullptr;
+  HDC held = MakeMemoryDc(&heldBits);
+  HDC direct = MakeMemoryDc(&directBits);
+  CHECK(held && direct, "two memory surfaces for the held drawing");
+  if (!held || !direct) return;
+  uint32_t seed = 2024;
+  auto next = [&seed](int32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (int32_t)((seed >> 8) % (uint32_t)n);
+  };
+  Surface* heldSurface = reinterpret_cast<Surface*>(held);
+  HeldCounts before = heldCounts;
+  uint64_t selections = 0;
+  int frames = 0, alike = 0, lit = 1;
+  for (const View& v : views) {
+    memset(heldBits, 0, WIDTH * HEIGHT * 4);
+    memset(directBits, 0, WIDTH * HEIGHT * 4);
+    for (HDC dc : {held, direct}) {
+      Surface* surface = reinterpret_cast<Surface*>(dc);
+      SetIsotropicView(surface, v.scale, v.width / 2, -(v.height / 2), v.width / 2, v.height / 2);
+      RealizeGamePalette(surface);
+    }
+    // Three colours for most, so that groups form; sparks are pixels.
+    const int32_t common[] = {3, 13, 11};
+    for (Thing& t : things) {
+      t.count = next(4) == 0 ? 1 : 2 + next(MOST_POINTS - 1);
+      t.color = next(3) ? common[next(3)] : 1 + next(15);
+      t.x = next(v.scale) - v.scale / 2;
+      t.y = next(v.scale) - v.scale / 2;
+      t.vx = next(601) - 300;
+      t.vy = next(601) - 300;
+      t.radius = 100 + next(1500);
+      for (ScreenPoint& p : t.drawn) p = {t.x, t.y};
+    }
+    for (int f = 0; f < FRAMES; f++) {
+      for (Thing& t : things) {
+        const POINT* points = reinterpret_cast<const POINT*>(t.drawn);  // as they now stand
+        if (t.count == 1) {
+          DrawPixel(heldSurface, t.drawn[0], 0);
+          SetPixel(direct, points->x, points->y, PALETTEINDEX(0));
+        } else {
+          SelectPen(heldSurface, 0);
+          DrawPolyline(heldSurface, t.drawn, t.count);
+          SelectObject(direct, gamePens[0]);
+          Polyline(direct, points, t.count);
+        }
+        t.x += t.vx;
+        t.y += t.vy;
+        for (int i = 0; i < t.count; i++)
+          t.drawn[i] = {t.x + next(2 * t.radius) - t.radius, t.y + next(2 * t.radius) - t.radius};
+        if (t.count == 1) {
+          DrawPixel(heldSurface, t.drawn[0], t.color);
+          SetPixel(direct, points->x, points->y, PALETTEINDEX(t.color));
+        } else {
+          SelectPen(heldSurface, t.color);
+          DrawPolyline(heldSurface, t.drawn, t.count);
+          SelectObject(direct, gamePens[t.color]);
+          Polyline(direct, points, t.count);
+        }
+        selections += 2 * (t.count > 1);
+        if (next(40) == 0) {  // a long line through the crowd
+          int color = next(16);
+          ScreenPoint across[2] = {{-v.scale, next(2 * v.scale) - v.scale},
+                                   {v.scale, next(2 * v.scale) - v.scale}};
+          SelectPen(heldSurface, color);
+          DrawPolyline(heldSurface, across, 2);
+          SelectObject(direct, gamePens[color]);
+          Polyline(direct, reinterpret_cast<const POINT*>(across), 2);
+          selections++;
+        }
+      }
+      ShowDrawn();
+      frames++;
+      alike += memcmp(heldBits, directBits, WIDTH * HEIGHT * 4) == 0;
+    }
+    int drawn = 0;
+    for (int i = 0; i < WIDTH * HEIGHT; i++) drawn += (directBits[i] & 0xffffff) != 0;
+    lit = lit && drawn > 20;
+  }
+  uint64_t polylines = heldCounts.polylines - before.polylines;
+  uint64_t chosen = heldCounts.penSelections - before.penSelections;
+  uint64_t lineCalls = heldCounts.lineCalls - before.lineCalls;
+  printf("held drawing: %llu polylines in %llu pen choices drawn with %llu selections and %llu "
+         "line calls\n",
+         (unsigned long long)polylines, (unsigned long long)selections,
+         (unsigned long long)chosen, (unsigned long long)lineCalls);
+  CHECK(lit, "the frames light pixels on every view");
+  CHECK(alike == frames, "every frame drawn by pen leaves each pixel as the calls one by one do");
+  CHECK(chosen < selections / 2 && lineCalls < polylines / 2,
+        "and it took fewer than half the pen selections and line calls");
+  DeleteDC(held);
+  DeleteDC(direct);
 }
 
 int main() {
@@ -244,6 +366,7 @@ int main() {
   CheckEndErases(surface, &object);
   CheckPaletteRoundTrip(surface);
   CheckKeptMapping();
+  CheckHeldDrawing();
   CheckMulDivAgainstKernel();
   DeleteDC(memory);
   FreeGraphics();

@@ -176,6 +176,27 @@ static const TileMark tileMarks[] = {
     {68, RGB(0, 0, 255), 6},     {68, RGB(255, 255, 0), 6},  {69, RGB(0, 255, 255), 6},
 };
 
+// The strip the status line copies from holds every tile, pixel for
+// pixel, at 16 times its index, selected in its memory context.
+static void CheckTileStrip() {
+  CHECK(GetObjectType(tileMemory) == OBJ_MEMDC &&
+            GetCurrentObject(tileMemory, OBJ_BITMAP) == tileStrip && BitmapSize(tileStrip, 320, 16),
+        "the tiles' 320 x 16 strip is made with them, in its memory context");
+  HDC one = CreateCompatibleDC(nullptr);
+  int alike = 0;
+  for (int i = 0; i < TILE_COUNT; i++) {
+    HGDIOBJ old = SelectObject(one, tileBitmaps[i]);
+    int same = 1;
+    for (int y = 0; y < 16; y++)
+      for (int x = 0; x < 16; x++)
+        same = same && GetPixel(one, x, y) == GetPixel(tileMemory, 16 * i + x, y);
+    alike += same;
+    SelectObject(one, old);
+  }
+  DeleteDC(one);
+  CHECK(alike == TILE_COUNT, "each tile is in the strip pixel for pixel, at 16 times its index");
+}
+
 static void CheckTiles() {
   CHECK(LoadPalette(), "palette and pens before the tiles");
   CHECK(LoadTiles() != 0, "the 20 tiles load from the program's resources");
@@ -211,18 +232,22 @@ static void CheckTiles() {
   }
   CHECK(distinct == 10, "the ten digit tiles differ");
 
-  HGDIOBJ made[1 + PALETTE_SIZE + TILE_COUNT];
+  CheckTileStrip();
+  HGDIOBJ made[3 + PALETTE_SIZE + TILE_COUNT];
   int n = 0;
   made[n++] = gamePalette;
   for (HPEN pen : gamePens) made[n++] = pen;
   for (HBITMAP tile : tileBitmaps) made[n++] = tile;
+  made[n++] = tileStrip;
+  made[n++] = tileMemory;
   FreeGraphics();
   int gone = 0;
   for (HGDIOBJ object : made) gone += GetObjectType(object) == 0;
-  CHECK(gone == n, "FreeGraphics deletes the palette, the 16 pens and the 20 tiles");
-  int cleared = !gamePalette;
+  CHECK(gone == n,
+        "FreeGraphics deletes the palette, the 16 pens, the 20 tiles, their strip and its context");
+  int cleared = !gamePalette + !tileStrip + !tileMemory;
   for (HBITMAP tile : tileBitmaps) cleared += !tile;
-  CHECK(cleared == 1 + TILE_COUNT, "and forgets them");
+  CHECK(cleared == 3 + TILE_COUNT, "and forgets them");
 }
 
 // A start-up that stops at the tiles is released all the same.
