@@ -106,6 +106,25 @@ TEST_F(Raster, FarOutsideIsClippedAndAnEmptyClientDrawsNothing) {
   ClearRaster();  // nothing to clear, and nothing breaks
 }
 
+// A polyline of many points, partly off the client, draws the pixels of
+// its segments drawn one by one, and erases them again.
+TEST_F(Raster, ALongPolylineDrawsWhatItsSegmentsDraw) {
+  Surface* s = View();
+  std::vector<ScreenPoint> points;
+  for (int i = 0; i < 100; i++)
+    points.push_back({(i * 7919) % 40000 - 20000, (i * 104729) % 30000 - 15000});
+  SelectPen(s, 6);
+  for (size_t i = 0; i + 1 < points.size(); i++) DrawPolyline(s, &points[i], 2);
+  std::vector<uint8_t> bySegments(RasterPixels(), RasterPixels() + 640 * 480);
+  ASSERT_GT(Count(6), 1000);
+  ClearRaster();
+  DrawPolyline(s, points.data(), (int)points.size());
+  EXPECT_EQ(memcmp(bySegments.data(), RasterPixels(), bySegments.size()), 0);
+  SelectPen(s, 0);
+  DrawPolyline(s, points.data(), (int)points.size());
+  EXPECT_EQ(Count(6), 0);
+}
+
 // The quick mapping of a point (a multiplication by a prepared inverse)
 // must give GDI's rounding everywhere: floor((2 (x v + o e) + e) / 2e), for
 // the extents of every field size, large and odd clients and points far off
@@ -221,17 +240,18 @@ static void ShowFrame(ShownCopy* shown, int limit) {
   ASSERT_EQ(TakeChanges(rects, limit), 0);  // all was taken
 }
 
-// Random scenes on clients of odd sizes: outlines drawn and erased again
-// (as the game erases), lines from far outside, pixels, a whole clear, the
-// view changed, the client resized; shown with room for many rectangles
-// and for too few (then their bounds).
+// Random scenes on clients of odd sizes, some wider than a word of cells:
+// outlines drawn and erased again (as the game erases), lines from far
+// outside, pixels, a whole clear, the view changed, the client resized;
+// shown with room for many rectangles and for too few (then their bounds).
 TEST_F(Raster, TheShownCopyIsTheFramebufferAfterEveryRandomFrame) {
   struct Case {
     int32_t w, h;
     int limit;
   };
-  const Case cases[] = {{640, 480, 64}, {641, 479, 64}, {333, 777, 5},
-                        {17, 1, 64},    {1, 1, 1},      {0, 480, 64}};
+  const Case cases[] = {{640, 480, 64},  {641, 479, 64},  {333, 777, 5},  {17, 1, 64},
+                        {1, 1, 1},       {0, 480, 64},    {1100, 1100, 64}, {2100, 200, 64},
+                        {1024, 64, 64}};
   uint64_t state = 99;
   auto next = [&state](int32_t range) {
     state = state * 6364136223846793005ULL + 1442695040888963407ULL;

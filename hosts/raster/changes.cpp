@@ -13,28 +13,37 @@ enum { GAP_CELLS = 1, MOST_RECTS = 1024 };
 
 void ForgetShown() { TouchWholeRaster(); }
 
-// The first touched cell at or after c, or columns; eight at a time across
-// untouched ones.
-static int32_t NextTouched(const uint8_t* line, int32_t c, int32_t columns) {
-  for (;;) {
-    while (c + 8 <= columns) {
-      uint64_t eight;
-      memcpy(&eight, line + c, 8);
-      if (eight) break;
-      c += 8;
-    }
-    if (c >= columns || line[c]) return c;
-    c++;
+// The first touched cell at or after c in a row of words, or columns.
+static int32_t NextTouched(const uint64_t* line, int32_t c, int32_t columns) {
+  int32_t k = c >> 6;
+  uint64_t bits = c < columns ? line[k] & (~(uint64_t)0 << (c & 63)) : 0;
+  while (!bits) {
+    if (++k * 64 >= columns) return columns;
+    bits = line[k];
   }
+  return k * 64 + __builtin_ctzll(bits);
 }
 
-// The end (exclusive) of the run of touched cells from c, across gaps of
-// up to GAP_CELLS.
-static int32_t RunEnd(const uint8_t* line, int32_t c, int32_t columns) {
-  int32_t end = c + 1;
-  for (int32_t next = end; next < columns && next <= end + GAP_CELLS; next++)
-    if (line[next]) end = next + 1;
-  return end;
+// The cells of word k of a row that a run goes on through: the touched
+// ones and the untouched ones with a touched one no more than GAP_CELLS
+// after them.
+static uint64_t Bridged(const uint64_t* line, int32_t k, int32_t words) {
+  uint64_t bits = line[k], next = k + 1 < words ? line[k + 1] : 0, bridged = bits;
+  for (int g = 1; g <= GAP_CELLS; g++) bridged |= bits >> g | next << (64 - g);
+  return bridged;
+}
+
+// The end (exclusive) of the run of touched cells from the touched cell c,
+// across gaps of up to GAP_CELLS.
+static int32_t RunEnd(const uint64_t* line, int32_t c, int32_t columns, int32_t words) {
+  int32_t k = c >> 6;
+  uint64_t gaps = ~Bridged(line, k, words) & (~(uint64_t)0 << (c & 63));
+  while (!gaps) {
+    if (++k >= words) return columns;
+    gaps = ~Bridged(line, k, words);
+  }
+  int32_t end = k * 64 + __builtin_ctzll(gaps);
+  return end < columns ? end : columns;
 }
 
 // The rectangles still open at their bottom: the rows of cells above and
@@ -53,20 +62,20 @@ static void Include(Bounds* b, const ChangedRect& r) {
 }
 
 int TakeChanges(ChangedRect* rects, int limit) {
-  int32_t columns = RasterCellColumns(), rows = RasterCellRows();
+  int32_t columns = RasterCellColumns(), rows = RasterCellRows(), words = RasterCellWords();
   int32_t width = RasterWidth(), height = RasterHeight();
-  uint8_t* cells = RasterTouchedCells();
+  uint64_t* cells = RasterTouchedCells();
   if (limit < 1) return 0;  // the cells wait for the next frame
   if (limit > MOST_RECTS) limit = MOST_RECTS;
   int count = 0, overflow = 0, above = 0;
   Bounds all = {INT32_MAX, INT32_MAX, 0, 0};
   for (int32_t row = 0; row < rows; row++) {
-    const uint8_t* line = cells + (size_t)row * (size_t)columns;
+    const uint64_t* line = cells + (size_t)row * (size_t)words;
     int32_t y = row * RASTER_CELL, h = height - y < RASTER_CELL ? height - y : RASTER_CELL;
     int below = 0, next = 0;
     for (int32_t c = NextTouched(line, 0, columns); c < columns;
          c = NextTouched(line, c, columns)) {
-      int32_t end = RunEnd(line, c, columns);
+      int32_t end = RunEnd(line, c, columns, words);
       int32_t x = c * RASTER_CELL, right = end * RASTER_CELL < width ? end * RASTER_CELL : width;
       ChangedRect r = {x, y, right - x, h};
       c = end;
@@ -86,7 +95,7 @@ int TakeChanges(ChangedRect* rects, int limit) {
     memcpy(openAbove, openBelow, sizeof(int) * (size_t)below);
     above = below;
   }
-  memset(cells, 0, (size_t)columns * (size_t)rows);
+  memset(cells, 0, sizeof(uint64_t) * (size_t)words * (size_t)rows);
   if (!overflow) return count;
   rects[0] = {all.left, all.top, all.right - all.left, all.bottom - all.top};
   return 1;

@@ -27,13 +27,16 @@ Surface* RasterSurface();
 // Every pixel to colour 0.
 void ClearRaster();
 
-// The cells touched since they were last taken: one byte a cell, row by
-// row, nonzero where an erase or a draw may have changed a pixel (a resize
-// and ClearRaster mark them all). The host clears what it has shown.
+// The cells touched since they were last taken, nonzero where an erase or
+// a draw may have changed a pixel (a resize and ClearRaster mark them all):
+// a row of cells is RasterCellWords() words, cell c of it bit c % 64 of
+// word c / 64, the bits past the last column always 0. The host clears
+// what it has shown.
 enum { RASTER_CELL_SHIFT = 4, RASTER_CELL = 1 << RASTER_CELL_SHIFT };
 int32_t RasterCellColumns();
 int32_t RasterCellRows();
-uint8_t* RasterTouchedCells();
+int32_t RasterCellWords();
+uint64_t* RasterTouchedCells();
 // Every cell to be shown again.
 void TouchWholeRaster();
 

@@ -314,6 +314,7 @@ int DisplayColorCount() { return -1; }
 int MakeGamePalette(const Rgb chosen[16]) {
   for (int i = 0; i < PALETTE_SIZE; i++) colors[i] = chosen[i];
   MakePaletteTable();
+  ForgetShown();  // every cell shows anew in the new colours
   return 1;
 }
 

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "display/palette.h"
 #include "display/platform.h"
 #include "display/setting_text.h"
 #include "hosts/raster/raster.h"
@@ -359,6 +360,21 @@ TEST(Changes, CoverEveryPixelDrawnAndNoMore) {
   DrawPixel(s, {-12000, 12000}, 5);
   EXPECT_EQ(TakeChanges(rects, 1), 1);  // too many: their bounds
   EXPECT_GT(rects[0].width, 2 * RASTER_CELL);
+}
+
+// New colours change every pixel shown, drawn on this frame or not: the
+// whole field is shown again.
+TEST(Changes, ANewPaletteShowsTheWholeFieldAgain) {
+  SetRasterSize(640, 480);
+  ChangedRect rects[64];
+  TakeChanges(rects, 64);
+  ASSERT_EQ(TakeChanges(rects, 64), 0);
+  Rgb colors[PALETTE_SIZE] = {};
+  colors[1] = {255, 0, 0};
+  ASSERT_TRUE(MakeGamePalette(colors));
+  ASSERT_EQ(TakeChanges(rects, 64), 1);
+  EXPECT_TRUE(rects[0].x == 0 && rects[0].y == 0 && rects[0].width == 640 && rects[0].height == 480)
+      << rects[0].x << "," << rects[0].y << " " << rects[0].width << "x" << rects[0].height;
 }
 
 // Saving replaces the file at once: a reader never sees half of one file
