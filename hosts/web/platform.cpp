@@ -113,9 +113,16 @@ Surface* OpenClientSurface(GameWindow*) { return RasterSurface(); }
 void CloseSurface(GameWindow*, Surface*) { drawn = 1; }
 void ClearClientToBlack(GameWindow*) { ClearRaster(); }
 
-void PresentWeb() {
-  if (!drawn || shown.empty()) return;
-  drawn = 0;
+static int counting;
+static PresentCount counted;
+
+void CountPresents(int on) {
+  counting = on;
+  counted = PresentCount{0, 0, 0, 0};
+}
+const PresentCount* PresentsCounted() { return &counted; }
+
+static void ShowChanges() {
   ChangedRect rects[MAX_RECTS];
   int n = TakeChanges(rects, MAX_RECTS);
   if (n == 0) return;
@@ -128,7 +135,19 @@ void PresentWeb() {
       for (int32_t x = r.x; x < r.x + r.width; x++) shown[row + x] = palette[indices[row + x] & 15];
     }
     JsPresent(shown.data(), width, RasterHeight(), r.x, r.y, r.width, r.height);
+    if (counting) counted.pixels += (double)r.width * r.height;
   }
+  if (counting) counted.rects += n;
+}
+
+void PresentWeb() {
+  if (!drawn || shown.empty()) return;
+  drawn = 0;
+  if (!counting) return ShowChanges();
+  double start = emscripten_get_now();
+  ShowChanges();
+  counted.milliseconds += emscripten_get_now() - start;
+  counted.frames++;
 }
 
 // ---- Palette, tiles and the page's pictures

@@ -27,3 +27,12 @@ int LayOutWebStrip(int lineCells);
 
 // Shows what the game drew since the last call.
 void PresentWeb();
+
+// What showing the frames costs, for tools/measure-web.js: counted only
+// while asked for, the frames shown, the milliseconds in PresentWeb (with
+// the page's putImageData calls in it), its rectangles and their pixels.
+struct PresentCount {
+  double frames, milliseconds, rects, pixels;
+};
+void CountPresents(int on);
+const PresentCount* PresentsCounted();
