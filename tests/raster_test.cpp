@@ -1,7 +1,8 @@
 // The shared rasteriser on its own: GDI's isotropic mapping rounded as GDI
 // rounds it, lines without their last point, erasing by drawing again in
 // colour 0, clipping to the framebuffer, and the touched cells, from which
-// a host's copy of what it showed stays the framebuffer after every frame.
+// a host's copy of what it showed stays the framebuffer after every frame
+// (converting only the touched cells, showing rectangles that take them in).
 #include <gtest/gtest.h>
 
 #include <stdint.h>
@@ -11,6 +12,7 @@
 
 #include "hosts/headless/sim_run.h"
 #include "hosts/raster/changes.h"
+#include "hosts/raster/convert.h"
 #include "hosts/raster/raster.h"
 #include "tests/support/game_state.h"
 #include "tests/support/random_script.h"
@@ -207,37 +209,48 @@ TEST_F(Raster, EachChangeOfTheViewMapsAnew) {
   }
 }
 
-// A host's copy of the frame as shown: what TakeChanges gives is copied
-// from the framebuffer, as the hosts convert it; then the copy must equal
-// the framebuffer, every pixel. A copy of another size starts as no colour
-// at all, so that the first frame must give every pixel.
+// A host's copies of the frame: what TouchedRects gives is converted,
+// copied from the framebuffer into the host's frame, as the hosts convert
+// it; then what TakeChanges gives is shown, copied from that frame to the
+// display. The display must then equal the framebuffer, every pixel. Copies
+// of another size start as no colour at all, so that the first frame must
+// give every pixel.
 struct ShownCopy {
   int32_t width = -1, height = -1;
-  std::vector<uint8_t> pixels;
+  std::vector<uint8_t> converted, shown;
 };
 
-static void ShowFrame(ShownCopy* shown, int limit) {
-  int32_t w = RasterWidth(), h = RasterHeight();
-  if (w != shown->width || h != shown->height) {
-    shown->width = w;
-    shown->height = h;
-    shown->pixels.assign((size_t)w * (size_t)h, 0xee);
-  }
-  ChangedRect rects[64];
-  int n = TakeChanges(rects, limit);
-  ASSERT_LE(n, limit);
+static void CopyRects(std::vector<uint8_t>* to, const uint8_t* from, const ChangedRect* rects,
+                      int n, int32_t w, int32_t h) {
   for (int i = 0; i < n; i++) {
     const ChangedRect& r = rects[i];
     ASSERT_TRUE(r.x >= 0 && r.y >= 0 && r.width > 0 && r.height > 0 && r.x + r.width <= w &&
                 r.y + r.height <= h)
         << r.x << "," << r.y << " " << r.width << "x" << r.height << " in " << w << "x" << h;
     for (int32_t y = r.y; y < r.y + r.height; y++)
-      memcpy(&shown->pixels[(size_t)y * w + r.x], RasterPixels() + (size_t)y * w + r.x,
-             (size_t)r.width);
+      memcpy(&(*to)[(size_t)y * w + r.x], from + (size_t)y * w + r.x, (size_t)r.width);
   }
-  ASSERT_TRUE(shown->pixels.empty() ||
-              memcmp(shown->pixels.data(), RasterPixels(), shown->pixels.size()) == 0);
-  ASSERT_EQ(TakeChanges(rects, limit), 0);  // all was taken
+}
+
+static void ShowFrame(ShownCopy* copy, int limit) {
+  int32_t w = RasterWidth(), h = RasterHeight();
+  if (w != copy->width || h != copy->height) {
+    copy->width = w;
+    copy->height = h;
+    copy->converted.assign((size_t)w * (size_t)h, 0xee);
+    copy->shown.assign((size_t)w * (size_t)h, 0xdd);
+  }
+  ChangedRect rects[64];
+  int n = TouchedRects(rects, limit);
+  ASSERT_LE(n, limit);
+  ASSERT_NO_FATAL_FAILURE(CopyRects(&copy->converted, RasterPixels(), rects, n, w, h));
+  n = TakeChanges(rects, limit);
+  ASSERT_LE(n, limit);
+  ASSERT_NO_FATAL_FAILURE(CopyRects(&copy->shown, copy->converted.data(), rects, n, w, h));
+  ASSERT_TRUE(copy->shown.empty() ||
+              memcmp(copy->shown.data(), RasterPixels(), copy->shown.size()) == 0);
+  ASSERT_EQ(TouchedRects(rects, limit), 0);  // all was taken
+  ASSERT_EQ(TakeChanges(rects, limit), 0);
 }
 
 // Random scenes on clients of odd sizes, some wider than a word of cells:
@@ -301,5 +314,35 @@ TEST(ShownFrames, EveryFrameOfRandomPlayShowsAsDrawn) {
       SimTick(k, 50, events, &next);
       ASSERT_NO_FATAL_FAILURE(ShowFrame(&shown, 64)) << "seed " << seed << " frame " << k;
     }
+  }
+}
+
+// The conversion through the palette: every pixel of a rectangle its
+// colour, at odd places and widths (a pixel left over from the pairs),
+// into rows wider than the framebuffer's, and nothing outside it written.
+TEST_F(Raster, ConversionGivesEachPixelItsColourInsideTheRectangleOnly) {
+  SetRasterSize(37, 9);
+  Surface* s = View(4);  // a unit a pixel: (x - 18, 4 - y) is pixel (x, y)
+  for (int32_t y = 0; y < 9; y++)
+    for (int32_t x = 0; x < 37; x++) DrawPixel(s, {x - 18, 4 - y}, (x * 7 + y * 3) % 16);
+  ASSERT_EQ(RasterPixel(36, 8), (36 * 7 + 8 * 3) % 16);
+  uint32_t colors[16];
+  for (int i = 0; i < 16; i++) colors[i] = 0x01020304u * (uint32_t)(i + 1) ^ 0x80000000u;
+  PixelPalette palette;
+  MakePixelPalette(&palette, colors);
+  struct Case {
+    int32_t x, y, w, h;
+  };
+  const Case cases[] = {{0, 0, 37, 9}, {1, 2, 7, 3}, {36, 8, 1, 1}, {3, 0, 2, 9}, {5, 4, 0, 2}};
+  const int32_t pitch = 41 * 4;
+  for (const Case& c : cases) {
+    std::vector<uint32_t> target(41 * 9, 0xdeadbeef);
+    ConvertRaster(&palette, (uint8_t*)target.data(), pitch, c.x, c.y, c.w, c.h);
+    for (int32_t y = 0; y < 9; y++)
+      for (int32_t x = 0; x < 41; x++) {
+        int inside = x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h;
+        ASSERT_EQ(target[(size_t)y * 41 + x], inside ? colors[RasterPixel(x, y)] : 0xdeadbeef)
+            << x << "," << y << " of " << c.x << "," << c.y << " " << c.w << "x" << c.h;
+      }
   }
 }

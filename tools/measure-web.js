@@ -77,7 +77,7 @@ async function frameCost(address) {
       const t = performance.now();
       present.apply(K, arguments);
       presentTime += performance.now() - t;
-      presentCalls++;
+      presentCalls += arguments[6];  // the rectangles, one putImageData each
     };
     // The clock's step: what one reading can tell apart.
     let step = Infinity;

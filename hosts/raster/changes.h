@@ -1,7 +1,9 @@
 // What a host shows of a frame: the cells of the framebuffer that the
 // rasteriser's erases and draws touched since the last frame shown, as a
 // few rectangles, so that only those go through the palette to the
-// display.
+// display. A host that keeps the frame as shown (converted through the
+// palette) converts only the touched cells and shows the rectangles that
+// take them in.
 #pragma once
 
 #include <stdint.h>
@@ -14,6 +16,11 @@ struct ChangedRect {
 // new).
 void ForgetShown();
 
-// The touched cells as rectangles, at most limit of them (more are given
-// as their bounds), and takes them as shown. Returns how many.
+// The touched cells themselves as rectangles, at most limit of them (more
+// are given as their bounds), leaving them touched. Returns how many.
+int TouchedRects(ChangedRect* rects, int limit);
+
+// The touched cells as rectangles to show, which take in short gaps of
+// untouched cells, at most limit of them (more are given as their bounds),
+// and takes them as shown. Returns how many.
 int TakeChanges(ChangedRect* rects, int limit);

@@ -30,7 +30,8 @@ void PresentWeb();
 
 // What showing the frames costs, for tools/measure-web.js: counted only
 // while asked for, the frames shown, the milliseconds in PresentWeb (with
-// the page's putImageData calls in it), its rectangles and their pixels.
+// the page's putImageData calls in it), the rectangles shown and the pixels
+// converted.
 struct PresentCount {
   double frames, milliseconds, rects, pixels;
 };
