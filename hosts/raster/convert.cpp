@@ -1,5 +1,6 @@
 // The framebuffer through a palette into 32-bit pixels, two pixels at a
-// time by a table of every pair of indices.
+// time by a table of every pair of indices, from eight indices read at
+// once.
 #include "hosts/raster/convert.h"
 
 #include <string.h>
@@ -8,21 +9,40 @@
 
 void MakePixelPalette(PixelPalette* palette, const uint32_t colors[16]) {
   for (int i = 0; i < 16; i++) palette->colors[i] = colors[i];
-  // Memory order: the first pixel at the lower address, whatever the byte
-  // order of a 64-bit word.
+  // Memory order: the first pixel at the lower address.
   for (int i = 0; i < 256; i++) {
     uint32_t two[2] = {colors[i & 15], colors[i >> 4]};
     memcpy(&palette->pairs[i], two, sizeof two);
   }
 }
 
-// One row of n pixels. The indices are 0 to 15, as the rasteriser keeps
-// them; the masks keep any other byte inside the tables.
+// The table's entry for the pair of indices in the low 16 bits of v.
+static inline uint64_t Pair(const PixelPalette* palette, uint64_t v) {
+  return palette->pairs[(v & 15) | (v >> 4 & 0xf0)];
+}
+
+// One row of n pixels, eight at a time from one word of indices, then two,
+// then one. The indices are 0 to 15, as the rasteriser keeps them; the
+// masks keep any other byte inside the tables.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a word's first byte is its lowest");
+
 static void ConvertRow(const PixelPalette* palette, const uint8_t* in, uint8_t* out, int32_t n) {
   int32_t i = 0;
+  for (; i + 8 <= n; i += 8, out += 32) {
+    uint64_t eight, a, b, c, d;
+    memcpy(&eight, in + i, 8);
+    a = Pair(palette, eight);
+    b = Pair(palette, eight >> 16);
+    c = Pair(palette, eight >> 32);
+    d = Pair(palette, eight >> 48);
+    memcpy(out, &a, 8);
+    memcpy(out + 8, &b, 8);
+    memcpy(out + 16, &c, 8);
+    memcpy(out + 24, &d, 8);
+  }
   for (; i + 2 <= n; i += 2, out += 8) {
-    uint32_t pair = (uint32_t)(in[i] & 15) | (uint32_t)(in[i + 1] & 15) << 4;
-    memcpy(out, &palette->pairs[pair], 8);
+    uint64_t two = Pair(palette, (uint64_t)in[i] | (uint64_t)in[i + 1] << 8);
+    memcpy(out, &two, 8);
   }
   if (i < n) memcpy(out, &palette->colors[in[i] & 15], 4);
 }

@@ -332,14 +332,17 @@ TEST(Changes, CoverEveryPixelDrawnAndNoMore) {
   Surface* s = RasterSurface();
   SetIsotropicView(s, 12288, 320, -240, 320, 240);
   SelectPen(s, 4);
-  const ScreenPoint line[] = {{-3000, 100}, {-1000, 900}};  // about 40 x 16 pixels
+  const ScreenPoint line[] = {{-3000, 100}, {-1000, 900}};  // 40 x 17 pixels
   DrawPolyline(s, line, 2);
   DrawPixel(s, {12000, -12000}, 7);
   int n = TakeChanges(rects, 64);
   ASSERT_GE(n, 2);
   int64_t area = 0;
   for (int i = 0; i < n; i++) area += (int64_t)rects[i].width * rects[i].height;
-  EXPECT_LE(area, 7 * RASTER_CELL * RASTER_CELL);  // 3 x 2 cells of the line, 1 of the pixel
+  // The line's ends map to (261, 238) and (300, 222): the cells of that
+  // box, and the pixel's one.
+  auto cells = [](int32_t from, int32_t to) { return to / RASTER_CELL - from / RASTER_CELL + 1; };
+  EXPECT_LE(area, (cells(261, 300) * cells(222, 238) + 1) * RASTER_CELL * RASTER_CELL);
   for (int y = 0; y < 480; y++)
     for (int x = 0; x < 640; x++) {
       if (!RasterPixel(x, y)) continue;
