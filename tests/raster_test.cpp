@@ -209,27 +209,23 @@ TEST_F(Raster, EachChangeOfTheViewMapsAnew) {
   }
 }
 
-// A host's copies of the frame: what TouchedRects gives is converted,
-// copied from the framebuffer into the host's frame, as the hosts convert
-// it; then what TakeChanges gives is shown, copied from that frame to the
-// display. The display must then equal the framebuffer, every pixel. Copies
-// of another size start as no colour at all, so that the first frame must
-// give every pixel.
+// A host's copies of the frame: ConvertTouched converts into the host's
+// frame (here through a palette of each index as itself), as the hosts
+// convert; then what TakeChanges gives is shown, copied from that frame to
+// the display. The display must then equal the framebuffer, every pixel.
+// Copies of another size start as no colour at all, so that the first
+// frame must give every pixel.
 struct ShownCopy {
   int32_t width = -1, height = -1;
-  std::vector<uint8_t> converted, shown;
+  std::vector<uint32_t> converted, shown;
 };
 
-static void CopyRects(std::vector<uint8_t>* to, const uint8_t* from, const ChangedRect* rects,
-                      int n, int32_t w, int32_t h) {
-  for (int i = 0; i < n; i++) {
-    const ChangedRect& r = rects[i];
-    ASSERT_TRUE(r.x >= 0 && r.y >= 0 && r.width > 0 && r.height > 0 && r.x + r.width <= w &&
-                r.y + r.height <= h)
-        << r.x << "," << r.y << " " << r.width << "x" << r.height << " in " << w << "x" << h;
-    for (int32_t y = r.y; y < r.y + r.height; y++)
-      memcpy(&(*to)[(size_t)y * w + r.x], from + (size_t)y * w + r.x, (size_t)r.width);
-  }
+static const PixelPalette& IndexPalette() {
+  static PixelPalette palette;
+  uint32_t colors[16];
+  for (uint32_t i = 0; i < 16; i++) colors[i] = i;
+  MakePixelPalette(&palette, colors);
+  return palette;
 }
 
 static void ShowFrame(ShownCopy* copy, int limit) {
@@ -240,17 +236,25 @@ static void ShowFrame(ShownCopy* copy, int limit) {
     copy->converted.assign((size_t)w * (size_t)h, 0xee);
     copy->shown.assign((size_t)w * (size_t)h, 0xdd);
   }
+  int64_t converted = ConvertTouched(&IndexPalette(), (uint8_t*)copy->converted.data(), w * 4);
+  ASSERT_LE(converted, (int64_t)w * h);
   ChangedRect rects[64];
-  int n = TouchedRects(rects, limit);
+  int n = TakeChanges(rects, limit);
   ASSERT_LE(n, limit);
-  ASSERT_NO_FATAL_FAILURE(CopyRects(&copy->converted, RasterPixels(), rects, n, w, h));
-  n = TakeChanges(rects, limit);
-  ASSERT_LE(n, limit);
-  ASSERT_NO_FATAL_FAILURE(CopyRects(&copy->shown, copy->converted.data(), rects, n, w, h));
-  ASSERT_TRUE(copy->shown.empty() ||
-              memcmp(copy->shown.data(), RasterPixels(), copy->shown.size()) == 0);
-  ASSERT_EQ(TouchedRects(rects, limit), 0);  // all was taken
-  ASSERT_EQ(TakeChanges(rects, limit), 0);
+  for (int i = 0; i < n; i++) {
+    const ChangedRect& r = rects[i];
+    ASSERT_TRUE(r.x >= 0 && r.y >= 0 && r.width > 0 && r.height > 0 && r.x + r.width <= w &&
+                r.y + r.height <= h)
+        << r.x << "," << r.y << " " << r.width << "x" << r.height << " in " << w << "x" << h;
+    for (int32_t y = r.y; y < r.y + r.height; y++)
+      memcpy(&copy->shown[(size_t)y * w + r.x], &copy->converted[(size_t)y * w + r.x],
+             sizeof(uint32_t) * (size_t)r.width);
+  }
+  size_t wrong = 0;
+  while (wrong < copy->shown.size() && copy->shown[wrong] == RasterPixels()[wrong]) wrong++;
+  ASSERT_EQ(wrong, copy->shown.size()) << "pixel " << wrong % w << "," << wrong / w;
+  ASSERT_EQ(ConvertTouched(&IndexPalette(), (uint8_t*)copy->converted.data(), w * 4), 0);
+  ASSERT_EQ(TakeChanges(rects, limit), 0);  // all was taken
 }
 
 // Random scenes on clients of odd sizes, some wider than a word of cells:

@@ -8,6 +8,7 @@
 
 #include <string.h>
 
+#include "hosts/raster/convert.h"
 #include "hosts/raster/raster.h"
 
 enum { GAP_CELLS = 1, MOST_RECTS = 1024, MERGED_PIXELS = 1024, MOST_MERGED = 128 };
@@ -103,7 +104,25 @@ static int Merge(ChangedRect* rects, int limit, int gap) {
   return 1;
 }
 
-int TouchedRects(ChangedRect* rects, int limit) { return Merge(rects, limit, 0); }
+int64_t ConvertTouched(const PixelPalette* palette, uint8_t* target, int32_t pitch) {
+  int32_t columns = RasterCellColumns(), rows = RasterCellRows(), words = RasterCellWords();
+  int32_t width = RasterWidth(), height = RasterHeight();
+  const uint64_t* cells = RasterTouchedCells();
+  int64_t pixels = 0;
+  for (int32_t row = 0; row < rows; row++) {
+    const uint64_t* line = cells + (size_t)row * (size_t)words;
+    int32_t y = row * RASTER_CELL, h = height - y < RASTER_CELL ? height - y : RASTER_CELL;
+    for (int32_t c = NextTouched(line, 0, columns); c < columns;
+         c = NextTouched(line, c, columns)) {
+      int32_t end = RunEnd(line, c, columns, words, 0);
+      int32_t x = c * RASTER_CELL, right = end * RASTER_CELL < width ? end * RASTER_CELL : width;
+      ConvertRaster(palette, target, pitch, x, y, right - x, h);
+      pixels += (int64_t)(right - x) * h;
+      c = end;
+    }
+  }
+  return pixels;
+}
 
 static int64_t Area(const ChangedRect& r) { return (int64_t)r.width * r.height; }
 

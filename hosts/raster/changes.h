@@ -16,9 +16,11 @@ struct ChangedRect {
 // new).
 void ForgetShown();
 
-// The touched cells themselves as rectangles, at most limit of them (more
-// are given as their bounds), leaving them touched. Returns how many.
-int TouchedRects(ChangedRect* rects, int limit);
+// The touched cells, and no others, through the palette into the same
+// places of target (rows pitch bytes apart), leaving them touched. Returns
+// the pixels converted.
+struct PixelPalette;
+int64_t ConvertTouched(const PixelPalette* palette, uint8_t* target, int32_t pitch);
 
 // The touched cells as rectangles to show, which take in short gaps of
 // untouched cells, at most limit of them (more are given as their bounds),

@@ -224,13 +224,8 @@ void ReportPresentCost() {
 static void PresentSoftware() {
   ChangedRect drawn[MAX_RECTS];
   uint8_t* field = (uint8_t*)game.surface->pixels + game.stripHeight * game.surface->pitch;
-  int n = TouchedRects(drawn, MAX_RECTS);
-  for (int i = 0; i < n; i++) {
-    const ChangedRect& r = drawn[i];
-    ConvertRaster(&palette, field, game.surface->pitch, r.x, r.y, r.width, r.height);
-    fieldPixels += (uint64_t)r.width * (uint64_t)r.height;
-  }
-  n = TakeChanges(drawn, MAX_RECTS - changedCount);
+  fieldPixels += (uint64_t)ConvertTouched(&palette, field, game.surface->pitch);
+  int n = TakeChanges(drawn, MAX_RECTS - changedCount);
   for (int i = 0; i < n; i++) {
     const ChangedRect& r = drawn[i];
     Changed(r.x, r.y + game.stripHeight, r.width, r.height);

@@ -128,13 +128,9 @@ const PresentCount* PresentsCounted() { return &counted; }
 static void ShowChanges() {
   ChangedRect rects[MAX_RECTS];
   int32_t width = RasterWidth();
-  int n = TouchedRects(rects, MAX_RECTS);
-  for (int i = 0; i < n; i++) {
-    const ChangedRect& r = rects[i];
-    ConvertRaster(&palette, (uint8_t*)shown.data(), width * 4, r.x, r.y, r.width, r.height);
-    if (counting) counted.pixels += (double)r.width * r.height;
-  }
-  n = TakeChanges(rects, MAX_RECTS);
+  int64_t converted = ConvertTouched(&palette, (uint8_t*)shown.data(), width * 4);
+  if (counting) counted.pixels += (double)converted;
+  int n = TakeChanges(rects, MAX_RECTS);
   if (n) JsPresent(shown.data(), width, RasterHeight(), rects, n);
   if (counting) counted.rects += n;
 }
