@@ -153,7 +153,7 @@ static int MergeNear(ChangedRect* rects, int n) {
 int TakeChanges(ChangedRect* rects, int limit) {
   if (limit < 1) return 0;  // the cells wait for the next frame
   int n = MergeNear(rects, Merge(rects, limit, GAP_CELLS));
-  memset(RasterTouchedCells(), 0,
-         sizeof(uint64_t) * (size_t)RasterCellWords() * (size_t)RasterCellRows());
+  size_t words = (size_t)RasterCellWords() * (size_t)RasterCellRows();
+  if (words) memset(RasterTouchedCells(), 0, sizeof(uint64_t) * words);  // none on an empty client
   return n;
 }
