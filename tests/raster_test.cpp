@@ -210,22 +210,29 @@ TEST_F(Raster, EachChangeOfTheViewMapsAnew) {
 }
 
 // A host's copies of the frame: ConvertTouched converts into the host's
-// frame (here through a palette of each index as itself), as the hosts
-// convert; then what TakeChanges gives is shown, copied from that frame to
-// the display. The display must then equal the framebuffer, every pixel.
-// Copies of another size start as no colour at all, so that the first
-// frame must give every pixel.
+// frame, through a palette of index + 16 x the palette's number, as the
+// hosts convert; then what TakeChanges gives is shown, copied from that
+// frame to the display. The display must then be the framebuffer through
+// the palette, every pixel. Copies of another size start as no colour at
+// all, and the host forgets what it showed, as the hosts do for a new size
+// or palette, so that the frame after must give every pixel.
 struct ShownCopy {
   int32_t width = -1, height = -1;
+  uint32_t palette = 0;
   std::vector<uint32_t> converted, shown;
 };
 
-static const PixelPalette& IndexPalette() {
-  static PixelPalette palette;
+static PixelPalette NumberedPalette(uint32_t number) {
+  PixelPalette palette;
   uint32_t colors[16];
-  for (uint32_t i = 0; i < 16; i++) colors[i] = i;
+  for (uint32_t i = 0; i < 16; i++) colors[i] = i + 16 * number;
   MakePixelPalette(&palette, colors);
   return palette;
+}
+
+static void NewPalette(ShownCopy* copy) {
+  copy->palette++;
+  ForgetShown();
 }
 
 static void ShowFrame(ShownCopy* copy, int limit) {
@@ -235,8 +242,10 @@ static void ShowFrame(ShownCopy* copy, int limit) {
     copy->height = h;
     copy->converted.assign((size_t)w * (size_t)h, 0xee);
     copy->shown.assign((size_t)w * (size_t)h, 0xdd);
+    ForgetShown();
   }
-  int64_t converted = ConvertTouched(&IndexPalette(), (uint8_t*)copy->converted.data(), w * 4);
+  const PixelPalette palette = NumberedPalette(copy->palette);
+  int64_t converted = ConvertTouched(&palette, (uint8_t*)copy->converted.data(), w * 4);
   ASSERT_LE(converted, (int64_t)w * h);
   ChangedRect rects[64];
   int n = TakeChanges(rects, limit);
@@ -251,16 +260,19 @@ static void ShowFrame(ShownCopy* copy, int limit) {
              sizeof(uint32_t) * (size_t)r.width);
   }
   size_t wrong = 0;
-  while (wrong < copy->shown.size() && copy->shown[wrong] == RasterPixels()[wrong]) wrong++;
+  while (wrong < copy->shown.size() &&
+         copy->shown[wrong] == RasterPixels()[wrong] + 16 * copy->palette)
+    wrong++;
   ASSERT_EQ(wrong, copy->shown.size()) << "pixel " << wrong % w << "," << wrong / w;
-  ASSERT_EQ(ConvertTouched(&IndexPalette(), (uint8_t*)copy->converted.data(), w * 4), 0);
+  ASSERT_EQ(ConvertTouched(&palette, (uint8_t*)copy->converted.data(), w * 4), 0);
   ASSERT_EQ(TakeChanges(rects, limit), 0);  // all was taken
 }
 
 // Random scenes on clients of odd sizes, some wider than a word of cells:
 // outlines drawn and erased again (as the game erases), lines from far
-// outside, pixels, a whole clear, the view changed, the client resized;
-// shown with room for many rectangles and for too few (then their bounds).
+// outside, pixels, a whole clear, a new palette, the view changed, the
+// client resized; shown with room for many rectangles and for too few
+// (then their bounds).
 TEST_F(Raster, TheShownCopyIsTheFramebufferAfterEveryRandomFrame) {
   struct Case {
     int32_t w, h;
@@ -295,6 +307,7 @@ TEST_F(Raster, TheShownCopyIsTheFramebufferAfterEveryRandomFrame) {
       for (int k = next(6); k > 0; k--)
         DrawPixel(s, {next(40000) - 20000, next(30000) - 15000}, next(16));
       if (frame % 61 == 30) ClearRaster();
+      if (frame % 71 == 40) NewPalette(&shown);
       ASSERT_NO_FATAL_FAILURE(ShowFrame(&shown, c.limit)) << c.w << "x" << c.h << " frame " << frame;
     }
     SetRasterSize(c.h, c.w);  // a resize shows everything anew

@@ -8,12 +8,24 @@
 
 #include <string.h>
 
+#include <vector>
+
 #include "hosts/raster/convert.h"
 #include "hosts/raster/raster.h"
 
 enum { GAP_CELLS = 1, MOST_RECTS = 1024, MERGED_PIXELS = 1024, MOST_MERGED = 128 };
 
-void ForgetShown() { TouchWholeRaster(); }
+// The framebuffer's indices as they were last converted: a touched cell
+// may have been drawn on and erased again, and only what differs from this
+// is converted. NO_INDEX where the pixel is to be converted whatever it
+// holds.
+enum { NO_INDEX = 0xff };
+static std::vector<uint8_t> converted;
+
+void ForgetShown() {
+  TouchWholeRaster();
+  converted.assign((size_t)RasterWidth() * (size_t)RasterHeight(), NO_INDEX);
+}
 
 // The first touched cell at or after c in a row of words, or columns.
 static int32_t NextTouched(const uint64_t* line, int32_t c, int32_t columns) {
@@ -109,6 +121,7 @@ int64_t ConvertTouched(const PixelPalette* palette, uint8_t* target, int32_t pit
   int32_t width = RasterWidth(), height = RasterHeight();
   const uint64_t* cells = RasterTouchedCells();
   int64_t pixels = 0;
+  if (converted.size() != (size_t)width * (size_t)height) ForgetShown();  // a new size
   for (int32_t row = 0; row < rows; row++) {
     const uint64_t* line = cells + (size_t)row * (size_t)words;
     int32_t y = row * RASTER_CELL, h = height - y < RASTER_CELL ? height - y : RASTER_CELL;
@@ -116,8 +129,7 @@ int64_t ConvertTouched(const PixelPalette* palette, uint8_t* target, int32_t pit
          c = NextTouched(line, c, columns)) {
       int32_t end = RunEnd(line, c, columns, words, 0);
       int32_t x = c * RASTER_CELL, right = end * RASTER_CELL < width ? end * RASTER_CELL : width;
-      ConvertRaster(palette, target, pitch, x, y, right - x, h);
-      pixels += (int64_t)(right - x) * h;
+      pixels += ConvertRasterChanges(palette, target, pitch, converted.data(), x, y, right - x, h);
       c = end;
     }
   }

@@ -13,12 +13,14 @@ struct ChangedRect {
 };
 
 // Forgets what was shown (after a resize or a new palette: everything is
-// new).
+// new, and is converted again). This allocates on a new size.
 void ForgetShown();
 
-// The touched cells, and no others, through the palette into the same
-// places of target (rows pitch bytes apart), leaving them touched. Returns
-// the pixels converted.
+// The pixels of the touched cells, and no others, that changed since they
+// were converted, through the palette into the same places of target (rows
+// pitch bytes apart), leaving the cells touched. The host's target keeps
+// every other pixel as converted before, since the last ForgetShown.
+// Returns the pixels converted.
 struct PixelPalette;
 int64_t ConvertTouched(const PixelPalette* palette, uint8_t* target, int32_t pitch);
 

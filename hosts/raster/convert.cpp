@@ -1,6 +1,6 @@
 // The framebuffer through a palette into 32-bit pixels, two pixels at a
 // time by a table of every pair of indices, from eight indices read at
-// once.
+// once; or only the eights that changed since they were converted.
 #include "hosts/raster/convert.h"
 
 #include <string.h>
@@ -54,4 +54,34 @@ void ConvertRaster(const PixelPalette* palette, uint8_t* target, int32_t pitch, 
   for (int32_t row = y; row < y + height; row++)
     ConvertRow(palette, source + (size_t)row * (size_t)rasterWidth + (size_t)x,
                target + (size_t)row * (size_t)pitch + (size_t)x * 4, width);
+}
+
+int64_t ConvertRasterChanges(const PixelPalette* palette, uint8_t* target, int32_t pitch,
+                             uint8_t* converted, int32_t x, int32_t y, int32_t width,
+                             int32_t height) {
+  const uint8_t* source = RasterPixels();
+  size_t rasterWidth = (size_t)RasterWidth();
+  int64_t pixels = 0;
+  for (int32_t row = y; row < y + height; row++) {
+    const uint8_t* in = source + (size_t)row * rasterWidth + (size_t)x;
+    uint8_t* was = converted + (size_t)row * rasterWidth + (size_t)x;
+    uint8_t* out = target + (size_t)row * (size_t)pitch + (size_t)x * 4;
+    int32_t i = 0;
+    for (; i + 8 <= width; i += 8) {
+      uint64_t now, then;
+      memcpy(&now, in + i, 8);
+      memcpy(&then, was + i, 8);
+      if (now == then) continue;
+      ConvertRow(palette, in + i, out + (size_t)i * 4, 8);
+      memcpy(was + i, &now, 8);
+      pixels += 8;
+    }
+    for (; i < width; i++) {  // the framebuffer's last pixels, short of a cell
+      if (in[i] == was[i]) continue;
+      ConvertRow(palette, in + i, out + (size_t)i * 4, 1);
+      was[i] = in[i];
+      pixels++;
+    }
+  }
+  return pixels;
 }

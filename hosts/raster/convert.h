@@ -19,3 +19,10 @@ void MakePixelPalette(PixelPalette* palette, const uint32_t colors[16]);
 // apart.
 void ConvertRaster(const PixelPalette* palette, uint8_t* target, int32_t pitch, int32_t x,
                    int32_t y, int32_t width, int32_t height);
+
+// The same for only the pixels whose index differs from what converted
+// holds for them (the framebuffer's size, row by row), eight at a time, and
+// converted takes the new indices. Returns the pixels converted.
+int64_t ConvertRasterChanges(const PixelPalette* palette, uint8_t* target, int32_t pitch,
+                             uint8_t* converted, int32_t x, int32_t y, int32_t width,
+                             int32_t height);
