@@ -1,7 +1,8 @@
 // The shared rasteriser on its own: GDI's isotropic mapping rounded as GDI
 // rounds it, lines without their last point, erasing by drawing again in
 // colour 0, clipping to the framebuffer, and the touched cells, from which
-// a host's copy of what it showed stays the framebuffer after every frame.
+// a host's copy of what it showed stays the framebuffer after every frame
+// (converting only the touched cells, showing rectangles that take them in).
 #include <gtest/gtest.h>
 
 #include <stdint.h>
@@ -11,6 +12,7 @@
 
 #include "hosts/headless/sim_run.h"
 #include "hosts/raster/changes.h"
+#include "hosts/raster/convert.h"
 #include "hosts/raster/raster.h"
 #include "tests/support/game_state.h"
 #include "tests/support/random_script.h"
@@ -106,6 +108,25 @@ TEST_F(Raster, FarOutsideIsClippedAndAnEmptyClientDrawsNothing) {
   ClearRaster();  // nothing to clear, and nothing breaks
 }
 
+// A polyline of many points, partly off the client, draws the pixels of
+// its segments drawn one by one, and erases them again.
+TEST_F(Raster, ALongPolylineDrawsWhatItsSegmentsDraw) {
+  Surface* s = View();
+  std::vector<ScreenPoint> points;
+  for (int i = 0; i < 100; i++)
+    points.push_back({(i * 7919) % 40000 - 20000, (i * 104729) % 30000 - 15000});
+  SelectPen(s, 6);
+  for (size_t i = 0; i + 1 < points.size(); i++) DrawPolyline(s, &points[i], 2);
+  std::vector<uint8_t> bySegments(RasterPixels(), RasterPixels() + 640 * 480);
+  ASSERT_GT(Count(6), 1000);
+  ClearRaster();
+  DrawPolyline(s, points.data(), (int)points.size());
+  EXPECT_EQ(memcmp(bySegments.data(), RasterPixels(), bySegments.size()), 0);
+  SelectPen(s, 0);
+  DrawPolyline(s, points.data(), (int)points.size());
+  EXPECT_EQ(Count(6), 0);
+}
+
 // The quick mapping of a point (a multiplication by a prepared inverse)
 // must give GDI's rounding everywhere: floor((2 (x v + o e) + e) / 2e), for
 // the extents of every field size, large and odd clients and points far off
@@ -188,22 +209,44 @@ TEST_F(Raster, EachChangeOfTheViewMapsAnew) {
   }
 }
 
-// A host's copy of the frame as shown: what TakeChanges gives is copied
-// from the framebuffer, as the hosts convert it; then the copy must equal
-// the framebuffer, every pixel. A copy of another size starts as no colour
-// at all, so that the first frame must give every pixel.
+// A host's copies of the frame: ConvertTouched converts into the host's
+// frame, through a palette of index + 16 x the palette's number, as the
+// hosts convert; then what TakeChanges gives is shown, copied from that
+// frame to the display. The display must then be the framebuffer through
+// the palette, every pixel. Copies of another size start as no colour at
+// all, and the host forgets what it showed, as the hosts do for a new size
+// or palette, so that the frame after must give every pixel.
 struct ShownCopy {
   int32_t width = -1, height = -1;
-  std::vector<uint8_t> pixels;
+  uint32_t palette = 0;
+  std::vector<uint32_t> converted, shown;
 };
 
-static void ShowFrame(ShownCopy* shown, int limit) {
+static PixelPalette NumberedPalette(uint32_t number) {
+  PixelPalette palette;
+  uint32_t colors[16];
+  for (uint32_t i = 0; i < 16; i++) colors[i] = i + 16 * number;
+  MakePixelPalette(&palette, colors);
+  return palette;
+}
+
+static void NewPalette(ShownCopy* copy) {
+  copy->palette++;
+  ForgetShown();
+}
+
+static void ShowFrame(ShownCopy* copy, int limit) {
   int32_t w = RasterWidth(), h = RasterHeight();
-  if (w != shown->width || h != shown->height) {
-    shown->width = w;
-    shown->height = h;
-    shown->pixels.assign((size_t)w * (size_t)h, 0xee);
+  if (w != copy->width || h != copy->height) {
+    copy->width = w;
+    copy->height = h;
+    copy->converted.assign((size_t)w * (size_t)h, 0xee);
+    copy->shown.assign((size_t)w * (size_t)h, 0xdd);
+    ForgetShown();
   }
+  const PixelPalette palette = NumberedPalette(copy->palette);
+  int64_t converted = ConvertTouched(&palette, (uint8_t*)copy->converted.data(), w * 4);
+  ASSERT_LE(converted, (int64_t)w * h);
   ChangedRect rects[64];
   int n = TakeChanges(rects, limit);
   ASSERT_LE(n, limit);
@@ -213,25 +256,31 @@ static void ShowFrame(ShownCopy* shown, int limit) {
                 r.y + r.height <= h)
         << r.x << "," << r.y << " " << r.width << "x" << r.height << " in " << w << "x" << h;
     for (int32_t y = r.y; y < r.y + r.height; y++)
-      memcpy(&shown->pixels[(size_t)y * w + r.x], RasterPixels() + (size_t)y * w + r.x,
-             (size_t)r.width);
+      memcpy(&copy->shown[(size_t)y * w + r.x], &copy->converted[(size_t)y * w + r.x],
+             sizeof(uint32_t) * (size_t)r.width);
   }
-  ASSERT_TRUE(shown->pixels.empty() ||
-              memcmp(shown->pixels.data(), RasterPixels(), shown->pixels.size()) == 0);
+  size_t wrong = 0;
+  while (wrong < copy->shown.size() &&
+         copy->shown[wrong] == RasterPixels()[wrong] + 16 * copy->palette)
+    wrong++;
+  ASSERT_EQ(wrong, copy->shown.size()) << "pixel " << wrong % w << "," << wrong / w;
+  ASSERT_EQ(ConvertTouched(&palette, (uint8_t*)copy->converted.data(), w * 4), 0);
   ASSERT_EQ(TakeChanges(rects, limit), 0);  // all was taken
 }
 
-// Random scenes on clients of odd sizes: outlines drawn and erased again
-// (as the game erases), lines from far outside, pixels, a whole clear, the
-// view changed, the client resized; shown with room for many rectangles
-// and for too few (then their bounds).
+// Random scenes on clients of odd sizes, some wider than a word of cells:
+// outlines drawn and erased again (as the game erases), lines from far
+// outside, pixels, a whole clear, a new palette, the view changed, the
+// client resized; shown with room for many rectangles and for too few
+// (then their bounds).
 TEST_F(Raster, TheShownCopyIsTheFramebufferAfterEveryRandomFrame) {
   struct Case {
     int32_t w, h;
     int limit;
   };
-  const Case cases[] = {{640, 480, 64}, {641, 479, 64}, {333, 777, 5},
-                        {17, 1, 64},    {1, 1, 1},      {0, 480, 64}};
+  const Case cases[] = {{640, 480, 64},  {641, 479, 64},  {333, 777, 5},  {17, 1, 64},
+                        {1, 1, 1},       {0, 480, 64},    {1100, 1100, 64}, {2100, 200, 64},
+                        {1024, 64, 64}};
   uint64_t state = 99;
   auto next = [&state](int32_t range) {
     state = state * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -258,6 +307,7 @@ TEST_F(Raster, TheShownCopyIsTheFramebufferAfterEveryRandomFrame) {
       for (int k = next(6); k > 0; k--)
         DrawPixel(s, {next(40000) - 20000, next(30000) - 15000}, next(16));
       if (frame % 61 == 30) ClearRaster();
+      if (frame % 71 == 40) NewPalette(&shown);
       ASSERT_NO_FATAL_FAILURE(ShowFrame(&shown, c.limit)) << c.w << "x" << c.h << " frame " << frame;
     }
     SetRasterSize(c.h, c.w);  // a resize shows everything anew
@@ -281,5 +331,35 @@ TEST(ShownFrames, EveryFrameOfRandomPlayShowsAsDrawn) {
       SimTick(k, 50, events, &next);
       ASSERT_NO_FATAL_FAILURE(ShowFrame(&shown, 64)) << "seed " << seed << " frame " << k;
     }
+  }
+}
+
+// The conversion through the palette: every pixel of a rectangle its
+// colour, at odd places and widths (a pixel left over from the pairs),
+// into rows wider than the framebuffer's, and nothing outside it written.
+TEST_F(Raster, ConversionGivesEachPixelItsColourInsideTheRectangleOnly) {
+  SetRasterSize(37, 9);
+  Surface* s = View(4);  // a unit a pixel: (x - 18, 4 - y) is pixel (x, y)
+  for (int32_t y = 0; y < 9; y++)
+    for (int32_t x = 0; x < 37; x++) DrawPixel(s, {x - 18, 4 - y}, (x * 7 + y * 3) % 16);
+  ASSERT_EQ(RasterPixel(36, 8), (36 * 7 + 8 * 3) % 16);
+  uint32_t colors[16];
+  for (int i = 0; i < 16; i++) colors[i] = 0x01020304u * (uint32_t)(i + 1) ^ 0x80000000u;
+  PixelPalette palette;
+  MakePixelPalette(&palette, colors);
+  struct Case {
+    int32_t x, y, w, h;
+  };
+  const Case cases[] = {{0, 0, 37, 9}, {1, 2, 7, 3}, {36, 8, 1, 1}, {3, 0, 2, 9}, {5, 4, 0, 2}};
+  const int32_t pitch = 41 * 4;
+  for (const Case& c : cases) {
+    std::vector<uint32_t> target(41 * 9, 0xdeadbeef);
+    ConvertRaster(&palette, (uint8_t*)target.data(), pitch, c.x, c.y, c.w, c.h);
+    for (int32_t y = 0; y < 9; y++)
+      for (int32_t x = 0; x < 41; x++) {
+        int inside = x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h;
+        ASSERT_EQ(target[(size_t)y * 41 + x], inside ? colors[RasterPixel(x, y)] : 0xdeadbeef)
+            << x << "," << y << " of " << c.x << "," << c.y << " " << c.w << "x" << c.h;
+      }
   }
 }

@@ -1,10 +1,13 @@
 // The page's figures, in Debian's Chromium (headless) on 127.0.0.1: its
 // size gzipped, its start-up, the cost of a frame in the page (the game's
-// work and the present), and the CPU share of Chromium playing against an
-// empty page that runs a 50 ms timer, measured alike.
+// work, and showing it: PresentWeb's conversion and the putImageData calls,
+// with the rectangles and pixels a frame shows), and the CPU share of
+// Chromium playing against an empty page that runs a 50 ms timer, measured
+// alike.
 //
 // usage: node tools/measure-web.js PAGE_FOLDER [SECONDS]   (after tools/build-web.sh
-//        and tools/setup.sh test, which installs playwright-core in tests/web)
+//        and tools/setup.sh test, which installs playwright-core in tests/web;
+//        SECONDS 0 measures the frame only)
 "use strict";
 const path = require("path");
 const fs = require("fs");
@@ -69,13 +72,22 @@ async function frameCost(address) {
     loaded: performance.getEntriesByType("navigation")[0].domContentLoadedEventEnd }));
   const cost = await page.evaluate(() => {
     const K = Korvanix, present = K.present;
-    let presentTime = 0;
+    let presentTime = 0, presentCalls = 0;
     K.present = function () {
       const t = performance.now();
       present.apply(K, arguments);
       presentTime += performance.now() - t;
+      presentCalls += arguments[6];  // the rectangles, one putImageData each
     };
+    // The clock's step: what one reading can tell apart.
+    let step = Infinity;
+    for (let i = 0, last = performance.now(); i < 100000 && step > 0.001; i++) {
+      const t = performance.now();
+      if (t > last) step = Math.min(step, t - last);
+      last = t;
+    }
     const frames = 3000, keys = [32, 37, 38];
+    K.game._korvanix_count_presents(1);
     const t0 = performance.now();
     for (let i = 0; i < frames; i += 10) {
       const vk = keys[(i / 10) % 3];
@@ -84,8 +96,12 @@ async function frameCost(address) {
       K.game._korvanix_key(vk, 0, K.clock);
     }
     const total = performance.now() - t0;
+    const [shown, showing, rects, pixels] = [0, 1, 2, 3].map(K.game._korvanix_presents_counted);
+    K.game._korvanix_count_presents(0);
     K.present = present;
-    return { frames, totalUs: 1000 * total / frames, presentUs: 1000 * presentTime / frames };
+    return { frames, totalUs: 1000 * total / frames, presentUs: 1000 * presentTime / frames,
+             showingUs: 1000 * showing / frames, calls: presentCalls / frames, shownFrames: shown,
+             rects: rects / (shown || 1), pixels: pixels / (shown || 1), clockUs: 1000 * step };
   });
   await browser.close();
   return { ...startUp, wall: Date.now() - opened, ...cost };
@@ -103,7 +119,12 @@ async function frameCost(address) {
     console.log(`start-up: game running ${f.started.toFixed(0)} ms after navigation ` +
                 `(DOM ready at ${f.loaded.toFixed(0)} ms)`);
     console.log(`frame at 640x480 over ${f.frames} frames: ${f.totalUs.toFixed(1)} us, of which ` +
-                `present ${f.presentUs.toFixed(1)} us and the game ${(f.totalUs - f.presentUs).toFixed(1)} us`);
+                `the game ${(f.totalUs - f.showingUs).toFixed(1)} us and showing it ` +
+                `${f.showingUs.toFixed(1)} us: PresentWeb ${(f.showingUs - f.presentUs).toFixed(1)} us ` +
+                `and putImageData ${f.presentUs.toFixed(1)} us in ${f.calls.toFixed(1)} calls`);
+    console.log(`shown: ${f.shownFrames} frames, ${f.rects.toFixed(1)} rectangles and ` +
+                `${f.pixels.toFixed(0)} pixels each (the clock's step ${f.clockUs.toFixed(1)} us)`);
+    if (seconds <= 0) return;
     const game = await cpuShare(address), idle = await cpuShare("file://" + empty);
     console.log(`CPU over ${seconds} s: the page ${(100 * game).toFixed(2)} %, an empty 50 ms timer ` +
                 `page ${(100 * idle).toFixed(2)} %, ratio ${(game / idle).toFixed(2)}`);

@@ -42,22 +42,60 @@ struct Framebuffer {
 };
 }  // namespace
 
-// The touched cells: columns x rows bytes over the framebuffer, the last
-// column and row cut short where the size is no multiple of a cell.
+// The touched cells: a row of words for each row of cells, a bit a cell,
+// the last column and row cut short where the size is no multiple of a
+// cell.
 namespace {
 struct CellMap {
-  int32_t columns, rows;
-  std::vector<uint8_t> cells;
+  int32_t columns, rows, words;
+  std::vector<uint64_t> bits;
 };
 }  // namespace
 
+static int32_t CellsOver(int32_t pixels) { return (pixels + RASTER_CELL - 1) >> RASTER_CELL_SHIFT; }
+
+// Bits first to last of a word, both inclusive (0 <= first <= last < 64).
+static inline uint64_t BitsFromTo(int32_t first, int32_t last) {
+  return (~(uint64_t)0 << first) & (~(uint64_t)0 >> (63 - last));
+}
+
+// Marks columns c0 to c1 of rows r0 to r1 of cells, inclusive.
+static void TouchCells(CellMap* m, int32_t c0, int32_t r0, int32_t c1, int32_t r1) {
+  int32_t words = m->words, w0 = c0 >> 6, w1 = c1 >> 6;
+  uint64_t* line = m->bits.data() + (size_t)r0 * (size_t)words;
+  if (w0 == w1) {  // a box within one word of a row: one OR a row
+    uint64_t mask = BitsFromTo(c0 & 63, c1 & 63);
+    for (int32_t r = r0; r <= r1; r++, line += words) line[w0] |= mask;
+    return;
+  }
+  uint64_t first = BitsFromTo(c0 & 63, 63), last = BitsFromTo(0, c1 & 63);
+  for (int32_t r = r0; r <= r1; r++, line += words) {
+    line[w0] |= first;
+    for (int32_t k = w0 + 1; k < w1; k++) line[k] = ~(uint64_t)0;
+    line[w1] |= last;
+  }
+}
+
+static void TouchAll(CellMap* m) {
+  if (m->columns > 0 && m->rows > 0) TouchCells(m, 0, 0, m->columns - 1, m->rows - 1);
+}
+
+// The cells over a framebuffer of the given size, every one touched (this
+// allocates).
+static CellMap CellsFor(int32_t width, int32_t height) {
+  CellMap m;
+  m.columns = CellsOver(width);
+  m.rows = CellsOver(height);
+  m.words = (m.columns + 63) / 64;
+  m.bits.assign((size_t)m.words * (size_t)m.rows, 0);
+  TouchAll(&m);
+  return m;
+}
+
 static Framebuffer raster = {640, 480, std::vector<uint8_t>(640 * 480)};
-static CellMap touched = {640 / RASTER_CELL, 480 / RASTER_CELL,
-                          std::vector<uint8_t>(640 / RASTER_CELL * 480 / RASTER_CELL, 1)};
+static CellMap touched = CellsFor(640, 480);
 static Surface surface;
 DrawCounts rasterDrawCounts;
-
-static int32_t CellsOver(int32_t pixels) { return (pixels + RASTER_CELL - 1) >> RASTER_CELL_SHIFT; }
 
 void SetRasterSize(int32_t width, int32_t height) {
   if (width < 0) width = 0;
@@ -65,15 +103,14 @@ void SetRasterSize(int32_t width, int32_t height) {
   raster.width = width;
   raster.height = height;
   raster.pixels.assign((size_t)width * (size_t)height, 0);
-  touched.columns = CellsOver(width);
-  touched.rows = CellsOver(height);
-  touched.cells.assign((size_t)touched.columns * (size_t)touched.rows, 1);
+  touched = CellsFor(width, height);
 }
 
 int32_t RasterCellColumns() { return touched.columns; }
 int32_t RasterCellRows() { return touched.rows; }
-uint8_t* RasterTouchedCells() { return touched.cells.data(); }
-void TouchWholeRaster() { memset(touched.cells.data(), 1, touched.cells.size()); }
+int32_t RasterCellWords() { return touched.words; }
+uint64_t* RasterTouchedCells() { return touched.bits.data(); }
+void TouchWholeRaster() { TouchAll(&touched); }
 
 // Marks the cells of a box of pixels, its corners inclusive, clipped to
 // the framebuffer (which must not be empty).
@@ -83,11 +120,8 @@ static void TouchBox(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   if (y0 < 0) y0 = 0;
   if (x1 >= raster.width) x1 = raster.width - 1;
   if (y1 >= raster.height) y1 = raster.height - 1;
-  int32_t c0 = x0 >> RASTER_CELL_SHIFT, c1 = x1 >> RASTER_CELL_SHIFT;
-  int32_t r1 = y1 >> RASTER_CELL_SHIFT;
-  uint8_t* line = touched.cells.data() + (size_t)(y0 >> RASTER_CELL_SHIFT) * (size_t)touched.columns;
-  for (int32_t r = y0 >> RASTER_CELL_SHIFT; r <= r1; r++, line += touched.columns)
-    for (int32_t c = c0; c <= c1; c++) line[c] = 1;
+  TouchCells(&touched, x0 >> RASTER_CELL_SHIFT, y0 >> RASTER_CELL_SHIFT, x1 >> RASTER_CELL_SHIFT,
+             y1 >> RASTER_CELL_SHIFT);
 }
 
 int32_t RasterWidth() { return raster.width; }
@@ -204,32 +238,53 @@ static void Plot(int32_t x, int32_t y, uint8_t color) {
   raster.pixels[(size_t)y * (size_t)raster.width + (size_t)x] = color;
 }
 
-// Bresenham from (x0, y0) towards (x1, y1), the end point left out, for a
-// segment whose ends both lie in the client: no pixel needs a bounds test.
-// It draws the pixels of the loop in Segment below. When dx >= dy the test
-// for an x step there always holds (2 * err > -dy is true at the start and
-// stays true after either update), so x steps every time; when dy > dx,
-// likewise y. What is left is the test for the minor step, kept here as
-// u = 2 * err - dx (x major) or -(2 * err + dy) (y major): the minor step is
-// taken while u < 0, and its sign bit, as a mask, picks the updates without
-// a branch.
-static inline void InsideSegment(uint8_t* pixels, int32_t w, int32_t x0, int32_t y0, int32_t x1,
-                                 int32_t y1, uint8_t color) {
-  int64_t dx = x1 > x0 ? (int64_t)x1 - x0 : (int64_t)x0 - x1;
-  int64_t dy = y1 > y0 ? (int64_t)y1 - y0 : (int64_t)y0 - y1;
-  int64_t sx = x0 < x1 ? 1 : -1;
-  int64_t sy = y0 < y1 ? w : -w;
-  int xMajor = dx >= dy;
-  int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+// Bresenham from the pixel at p by (dx, dy), the end point left out, for a
+// segment whose ends both lie in the client (rows w bytes apart): no pixel
+// needs a bounds test. Returns the end point's pixel. It draws the pixels
+// of the loop in Segment below. When |dx| >= |dy| the test for an x step
+// there always holds (2 * err > -dy is true at the start and stays true
+// after either update), so x steps every time; when |dy| > |dx|, likewise
+// y. What is left is the test for the minor step, kept here as
+// u = 2 * err - dx (x major) or -(2 * err + dy) (y major): the minor step
+// is taken while u < 0. A row, a column or a diagonal needs no test. On a
+// long segment the minor steps come in a pattern that the processor's
+// branch prediction learns, and a branch costs least; on a short one they
+// would be guessed wrong, and the sign bit of u, as a mask, picks the
+// updates instead.
+enum { LONG_SEGMENT = 16 };
+
+static inline uint8_t* InsideSegment(uint8_t* p, int64_t w, int64_t dx, int64_t dy,
+                                     uint8_t color) {
+  int64_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+  int64_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -w : w;
+  int xMajor = ax >= ay;
+  int64_t major = xMajor ? ax : ay, minor = xMajor ? ay : ax;
   int64_t majorStep = xMajor ? sx : sy, minorStep = xMajor ? sy : sx;
-  uint8_t* p = pixels + (size_t)y0 * (size_t)w + (size_t)x0;
+  if (minor == 0 || minor == major) {  // along a row, a column or a diagonal
+    int64_t step = minor ? majorStep + minorStep : majorStep;
+    for (int64_t i = 0; i < major; i++, p += step) *p = color;
+    return p;
+  }
   int64_t u = major - 2 * minor;
+  if (major >= LONG_SEGMENT) {
+    for (int64_t i = 0; i < major; i++) {
+      *p = color;
+      p += majorStep;
+      if (u < 0) {
+        p += minorStep;
+        u += 2 * major;
+      }
+      u -= 2 * minor;
+    }
+    return p;
+  }
   for (int64_t i = 0; i < major; i++) {
     *p = color;
     int64_t takeMinor = -(int64_t)(u < 0);  // all ones or none
-    u += (2 * major & takeMinor) - 2 * minor;
     p += majorStep + (minorStep & takeMinor);
+    u = u - 2 * minor + (2 * major & takeMinor);
   }
+  return p;
 }
 
 // Any segment: none when it lies wholly beyond one edge, each pixel tested
@@ -240,7 +295,8 @@ static void Segment(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colo
     return;
   int inside = x0 >= 0 && x0 < w && x1 >= 0 && x1 < w && y0 >= 0 && y0 < h && y1 >= 0 && y1 < h;
   if (inside) {
-    InsideSegment(raster.pixels.data(), w, x0, y0, x1, y1, color);
+    InsideSegment(raster.pixels.data() + (size_t)y0 * (size_t)w + (size_t)x0, w,
+                  (int64_t)x1 - x0, (int64_t)y1 - y0, color);
     return;
   }
   int64_t dx64 = x1 > x0 ? (int64_t)x1 - x0 : (int64_t)x0 - x1;
@@ -257,40 +313,49 @@ static void Segment(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colo
 
 // The drawing itself, apart from DrawPolyline so that a call on an empty
 // client returns at once (with no jump: most calls of a simulation on an
-// empty client are that). The mapping and the client are copied into
-// locals: the compiler must assume that every pixel written may change
-// anything reachable through a pointer. Every pixel of a segment lies in
-// the box of its ends, so the box of all the points covers the polyline.
-[[gnu::noinline]] static void DrawVisiblePolyline(const Surface* s, const ScreenPoint* points,
-                                                  int count) {
-  if (count < 2) return;
+// empty client are that). The points are mapped first, a piece of the
+// polyline at a time, into locals: the compiler must assume that every
+// pixel written may change anything reachable through a pointer. Every
+// pixel of a segment lies in the box of its ends, so the box of a piece's
+// points covers the piece: when it lies in the client no segment needs a
+// test, when it lies beyond an edge there is nothing to draw, and its
+// cells are the ones marked.
+enum { PIECE_POINTS = 32 };
+
+static void DrawPiece(const Surface* s, const ScreenPoint* points, int count) {
+  int32_t xs[PIECE_POINTS], ys[PIECE_POINTS];
   const AxisMapping mapX = s->mapX, mapY = s->mapY;
-  const int32_t extent = s->extent, viewX = s->viewX, viewY = s->viewY;
-  const int32_t originX = s->originX, originY = s->originY;
-  const uint32_t w = (uint32_t)raster.width, h = (uint32_t)raster.height;
-  uint8_t* const pixels = raster.pixels.data();
+  int32_t left = INT32_MAX, right = INT32_MIN, top = INT32_MAX, bottom = INT32_MIN;
+  for (int i = 0; i < count; i++) {
+    int32_t x = MapPoint(mapX, points[i].x, s->viewX, s->originX, s->extent);
+    int32_t y = MapPoint(mapY, points[i].y, s->viewY, s->originY, s->extent);
+    xs[i] = x;
+    ys[i] = y;
+    left = x < left ? x : left;
+    right = x > right ? x : right;
+    top = y < top ? y : top;
+    bottom = y > bottom ? y : bottom;
+  }
+  const int32_t w = raster.width, h = raster.height;
+  if (right < 0 || bottom < 0 || left >= w || top >= h) return;
   const uint8_t color = s->pen;
-  int32_t px = MapPoint(mapX, points[0].x, viewX, originX, extent);
-  int32_t py = MapPoint(mapY, points[0].y, viewY, originY, extent);
-  int in = (uint32_t)px < w && (uint32_t)py < h;
-  int32_t left = px, right = px, top = py, bottom = py;
-  for (int i = 1; i < count; i++) {
-    int32_t nx = MapPoint(mapX, points[i].x, viewX, originX, extent);
-    int32_t ny = MapPoint(mapY, points[i].y, viewY, originY, extent);
-    left = nx < left ? nx : left;
-    right = nx > right ? nx : right;
-    top = ny < top ? ny : top;
-    bottom = ny > bottom ? ny : bottom;
-    int nextIn = (uint32_t)nx < w && (uint32_t)ny < h;
-    if (in && nextIn)
-      InsideSegment(pixels, (int32_t)w, px, py, nx, ny, color);
-    else
-      Segment(px, py, nx, ny, color);
-    px = nx;
-    py = ny;
-    in = nextIn;
+  uint8_t* const pixels = raster.pixels.data();
+  if (left >= 0 && top >= 0 && right < w && bottom < h) {
+    for (int i = 1; i < count; i++)
+      InsideSegment(pixels + (size_t)ys[i - 1] * (size_t)w + (size_t)xs[i - 1], w,
+                    (int64_t)xs[i] - xs[i - 1], (int64_t)ys[i] - ys[i - 1], color);
+  } else {
+    for (int i = 1; i < count; i++) Segment(xs[i - 1], ys[i - 1], xs[i], ys[i], color);
   }
   TouchBox(left, top, right, bottom);
+}
+
+[[gnu::noinline]] static void DrawVisiblePolyline(const Surface* s, const ScreenPoint* points,
+                                                  int count) {
+  for (int first = 0; first + 1 < count; first += PIECE_POINTS - 1) {
+    int n = count - first < PIECE_POINTS ? count - first : PIECE_POINTS;
+    DrawPiece(s, points + first, n);
+  }
 }
 
 void DrawPolyline(Surface* s, const ScreenPoint* points, int count) {
@@ -303,8 +368,9 @@ void DrawPolyline(Surface* s, const ScreenPoint* points, int count) {
   int32_t x = MapX(s, point.x), y = MapY(s, point.y);
   if (x < 0 || y < 0 || x >= raster.width || y >= raster.height) return;
   raster.pixels[(size_t)y * (size_t)raster.width + (size_t)x] = (uint8_t)(color & 15);
-  touched.cells[(size_t)(y >> RASTER_CELL_SHIFT) * (size_t)touched.columns +
-                (size_t)(x >> RASTER_CELL_SHIFT)] = 1;
+  int32_t column = x >> RASTER_CELL_SHIFT;
+  touched.bits[(size_t)(y >> RASTER_CELL_SHIFT) * (size_t)touched.words + (size_t)(column >> 6)] |=
+      (uint64_t)1 << (column & 63);
 }
 
 void DrawPixel(Surface* s, ScreenPoint point, int color) {

@@ -3,7 +3,7 @@
 // view, pens, polylines, pixels, the palette's realisation) on one
 // framebuffer of palette indices the size of the client area. The host
 // sizes it, opens its one surface for the game and shows the pixels.
-// Every erase and draw also marks the cells of 16 x 16 pixels its box
+// Every erase and draw also marks the cells of 8 x 8 pixels its box
 // covers, so that a host shows those and never compares frames.
 #pragma once
 
@@ -27,13 +27,19 @@ Surface* RasterSurface();
 // Every pixel to colour 0.
 void ClearRaster();
 
-// The cells touched since they were last taken: one byte a cell, row by
-// row, nonzero where an erase or a draw may have changed a pixel (a resize
-// and ClearRaster mark them all). The host clears what it has shown.
-enum { RASTER_CELL_SHIFT = 4, RASTER_CELL = 1 << RASTER_CELL_SHIFT };
+// The cells touched since they were last taken, nonzero where an erase or
+// a draw may have changed a pixel (a resize and ClearRaster mark them all):
+// a row of cells is RasterCellWords() words, cell c of it bit c % 64 of
+// word c / 64, the bits past the last column always 0. The host clears
+// what it has shown.
+// Cells of 8 x 8 pixels convert a third fewer pixels a frame than cells of
+// 16 x 16, for the same rectangles shown and the same drawing cost
+// (tools/measure-present.sh, tools/measure-web.js).
+enum { RASTER_CELL_SHIFT = 3, RASTER_CELL = 1 << RASTER_CELL_SHIFT };
 int32_t RasterCellColumns();
 int32_t RasterCellRows();
-uint8_t* RasterTouchedCells();
+int32_t RasterCellWords();
+uint64_t* RasterTouchedCells();
 // Every cell to be shown again.
 void TouchWholeRaster();
 

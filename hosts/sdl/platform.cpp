@@ -14,6 +14,7 @@
 #include "resources/resource_ids.h"
 #include "hosts/raster/raster.h"
 #include "hosts/raster/changes.h"
+#include "hosts/raster/convert.h"
 #include "hosts/sdl/gamepad.h"
 #include "hosts/sdl/host.h"
 #include "hosts/sdl/keys.h"
@@ -42,7 +43,7 @@ enum { TILE_PIXELS = 16,
 static GameWindow game;
 static int accelerated;
 static Rgb colors[PALETTE_SIZE];
-static uint32_t palette[PALETTE_SIZE];  // in the pixel format of what is drawn into
+static PixelPalette palette;            // in the pixel format of what is drawn into
 static Picture tiles[TILE_COUNT];
 static Picture emblem;
 static SDL_Rect changed[MAX_RECTS];      // the software path's rectangles to show
@@ -69,8 +70,10 @@ static uint32_t Pixel(uint32_t rgb) {
 }
 
 static void MakePaletteTable() {
+  uint32_t pixels[PALETTE_SIZE];
   for (int i = 0; i < PALETTE_SIZE; i++)
-    palette[i] = Pixel((uint32_t)colors[i].r << 16 | (uint32_t)colors[i].g << 8 | colors[i].b);
+    pixels[i] = Pixel((uint32_t)colors[i].r << 16 | (uint32_t)colors[i].g << 8 | colors[i].b);
+  MakePixelPalette(&palette, pixels);
 }
 
 static void Changed(int x, int y, int w, int h) {
@@ -201,7 +204,7 @@ int OpenGameWindow(const char* title, int x, int y, int width, int height, int m
 }
 
 // What showing the frames costs, for KORVANIX_TIMING=1 (tools/measure-sdl.sh,
-// tools/measure-present.sh): the time, and the field's rectangles and
+// tools/measure-present.sh): the time, and the field's rectangles shown and
 // pixels converted on the software path.
 static uint64_t presents, presentTicks, fieldRects, fieldPixels;
 
@@ -215,26 +218,17 @@ void ReportPresentCost() {
           (double)fieldRects / n, (double)fieldPixels / n);
 }
 
-// The field's rectangle through the palette into 32-bit pixels.
-static void Convert(uint8_t* target, int pitch, int32_t x, int32_t y, int32_t w, int32_t h) {
-  const uint8_t* source = RasterPixels();
-  int32_t width = RasterWidth();
-  for (int32_t row = y; row < y + h; row++) {
-    uint32_t* out = (uint32_t*)(target + (size_t)row * (size_t)pitch) + x;
-    const uint8_t* in = source + (size_t)row * (size_t)width + x;
-    for (int32_t i = 0; i < w; i++) out[i] = palette[in[i] & 15];
-  }
-}
-
+// The touched cells through the palette into the window's surface, which
+// keeps the field as shown; then the rectangles that take them in to the
+// display.
 static void PresentSoftware() {
   ChangedRect drawn[MAX_RECTS];
-  int n = TakeChanges(drawn, MAX_RECTS - changedCount);
   uint8_t* field = (uint8_t*)game.surface->pixels + game.stripHeight * game.surface->pitch;
+  fieldPixels += (uint64_t)ConvertTouched(&palette, field, game.surface->pitch);
+  int n = TakeChanges(drawn, MAX_RECTS - changedCount);
   for (int i = 0; i < n; i++) {
     const ChangedRect& r = drawn[i];
-    Convert(field, game.surface->pitch, r.x, r.y, r.width, r.height);
     Changed(r.x, r.y + game.stripHeight, r.width, r.height);
-    fieldPixels += (uint64_t)r.width * (uint64_t)r.height;
   }
   fieldRects += (uint64_t)n;
   if (showAll)
@@ -252,7 +246,7 @@ static void PresentAccelerated() {
     void* target;
     int pitch;
     if (SDL_LockTexture(game.field, nullptr, &target, &pitch) == 0) {
-      Convert((uint8_t*)target, pitch, 0, 0, RasterWidth(), RasterHeight());
+      ConvertRaster(&palette, (uint8_t*)target, pitch, 0, 0, RasterWidth(), RasterHeight());
       SDL_UnlockTexture(game.field);
     }
     SDL_Rect below = {0, game.stripHeight, RasterWidth(), RasterHeight()};
@@ -314,6 +308,7 @@ int DisplayColorCount() { return -1; }
 int MakeGamePalette(const Rgb chosen[16]) {
   for (int i = 0; i < PALETTE_SIZE; i++) colors[i] = chosen[i];
   MakePaletteTable();
+  ForgetShown();  // every cell shows anew in the new colours
   return 1;
 }
 

@@ -142,6 +142,15 @@ EMSCRIPTEN_KEEPALIVE int korvanix_help_count() { return HELP_TEXT_COUNT; }
 EMSCRIPTEN_KEEPALIVE const char* korvanix_help_title(int i) { return helpTexts[i].title; }
 EMSCRIPTEN_KEEPALIVE const char* korvanix_help_text(int i) { return helpTexts[i].text; }
 
+// The cost of showing the frames from now on (tools/measure-web.js):
+// what of it korvanix_presents_counted gives is 0 for the frames, 1 the
+// milliseconds, 2 the rectangles, 3 their pixels.
+EMSCRIPTEN_KEEPALIVE void korvanix_count_presents(int on) { CountPresents(on); }
+EMSCRIPTEN_KEEPALIVE double korvanix_presents_counted(int what) {
+  const PresentCount* c = PresentsCounted();
+  return what == 0 ? c->frames : what == 1 ? c->milliseconds : what == 2 ? c->rects : c->pixels;
+}
+
 
 // The end of the game: the timers stop, the recording is completed, the
 // settings are written.

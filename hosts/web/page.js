@@ -50,14 +50,18 @@ var Korvanix = {
 
   // ---- What the game calls (EM_JS in platform.cpp and main.cpp)
 
-  present: function (heap, pixels, width, height, x, y, w, h) {
+  // The frame's changed rectangles (count of them, x, y, width and height
+  // each, from heap32[rects]) from the frame as shown to the canvas.
+  present: function (heap, pixels, width, height, heap32, rects, count) {
     var image = this.image;
     if (!image || image.data.buffer !== heap.buffer || image.data.byteOffset !== pixels ||
         image.width !== width || image.height !== height) {
       image = this.image = new ImageData(
           new Uint8ClampedArray(heap.buffer, pixels, width * height * 4), width, height);
     }
-    this.fieldContext.putImageData(image, 0, 0, x, y, w, h);
+    for (var i = rects, end = rects + 4 * count; i < end; i += 4)
+      this.fieldContext.putImageData(image, 0, 0, heap32[i], heap32[i + 1], heap32[i + 2],
+                                     heap32[i + 3]);
   },
 
   // A picture of the game's, copied once: a tile, the strip's emblem, or

@@ -1,6 +1,6 @@
-// The page's platform: the field drawn by the shared rasteriser and shown
-// through the palette into the canvas, the cells it touched with one
-// putImageData a rectangle of them; the status tiles into the strip when a cell
+// The page's platform: the field drawn by the shared rasteriser, the cells
+// it touched through the palette into the frame as shown and from there to
+// the canvas, one putImageData a rectangle of them; the status tiles into the strip when a cell
 // changes, on as many lines as the page's width needs; key state and
 // focus from the page's events; timers by id on the
 // page's clock (hosts/timers); boss mode as the page's boss screen;
@@ -17,6 +17,7 @@
 #include "resources/resource_ids.h"
 #include "hosts/pictures/pictures.h"
 #include "hosts/raster/changes.h"
+#include "hosts/raster/convert.h"
 #include "hosts/raster/raster.h"
 #include "hosts/web/held_controls.h"
 #include "hosts/web/web.h"
@@ -28,7 +29,7 @@ struct GameWindow {
 enum { TILE_PIXELS = 16, MAX_RECTS = 64 };
 
 static GameWindow window = {0, 0, 1};
-static uint32_t palette[PALETTE_SIZE];  // RGBA as the canvas takes it, in memory order
+static PixelPalette palette;            // RGBA as the canvas takes it, in memory order
 static std::vector<uint32_t> shown;     // the frame as shown, remade on a resize only
 static int drawn;                       // the game drew since the last present
 static uint8_t keys[256];
@@ -50,9 +51,9 @@ static const PairedKey pairedKeys[] = {{16, 160, 161}, {17, 162, 163}, {18, 164,
 
 GameWindow* WebWindow() { return &window; }
 
-EM_JS(void, JsPresent, (const uint32_t* pixels, int width, int height, int x, int y, int w,
-                        int h), {
-  Korvanix.present(HEAPU8, pixels, width, height, x, y, w, h);
+EM_JS(void, JsPresent, (const uint32_t* pixels, int width, int height, const ChangedRect* rects,
+                        int count), {
+  Korvanix.present(HEAPU8, pixels, width, height, HEAP32, rects >> 2, count);
 });
 EM_JS(void, JsPicture, (int kind, int index, const uint32_t* pixels, int width, int height), {
   Korvanix.picture(HEAPU8, kind, index, pixels, width, height);
@@ -113,22 +114,35 @@ Surface* OpenClientSurface(GameWindow*) { return RasterSurface(); }
 void CloseSurface(GameWindow*, Surface*) { drawn = 1; }
 void ClearClientToBlack(GameWindow*) { ClearRaster(); }
 
+static int counting;
+static PresentCount counted;
+
+void CountPresents(int on) {
+  counting = on;
+  counted = PresentCount{0, 0, 0, 0};
+}
+const PresentCount* PresentsCounted() { return &counted; }
+
+// The touched cells through the palette into the frame as shown; then the
+// rectangles that take them in to the canvas, all in one call to the page.
+static void ShowChanges() {
+  ChangedRect rects[MAX_RECTS];
+  int32_t width = RasterWidth();
+  int64_t converted = ConvertTouched(&palette, (uint8_t*)shown.data(), width * 4);
+  if (counting) counted.pixels += (double)converted;
+  int n = TakeChanges(rects, MAX_RECTS);
+  if (n) JsPresent(shown.data(), width, RasterHeight(), rects, n);
+  if (counting) counted.rects += n;
+}
+
 void PresentWeb() {
   if (!drawn || shown.empty()) return;
   drawn = 0;
-  ChangedRect rects[MAX_RECTS];
-  int n = TakeChanges(rects, MAX_RECTS);
-  if (n == 0) return;
-  const uint8_t* indices = RasterPixels();
-  int32_t width = RasterWidth();
-  for (int i = 0; i < n; i++) {
-    const ChangedRect& r = rects[i];
-    for (int32_t y = r.y; y < r.y + r.height; y++) {
-      size_t row = (size_t)y * (size_t)width;
-      for (int32_t x = r.x; x < r.x + r.width; x++) shown[row + x] = palette[indices[row + x] & 15];
-    }
-    JsPresent(shown.data(), width, RasterHeight(), r.x, r.y, r.width, r.height);
-  }
+  if (!counting) return ShowChanges();
+  double start = emscripten_get_now();
+  ShowChanges();
+  counted.milliseconds += emscripten_get_now() - start;
+  counted.frames++;
 }
 
 // ---- Palette, tiles and the page's pictures
@@ -140,8 +154,10 @@ static uint32_t Rgba(uint32_t rgb, uint32_t alpha) {
 }
 
 int MakeGamePalette(const Rgb colors[16]) {
+  uint32_t rgba[PALETTE_SIZE];
   for (int i = 0; i < PALETTE_SIZE; i++)
-    palette[i] = Rgba((uint32_t)colors[i].r << 16 | (uint32_t)colors[i].g << 8 | colors[i].b, 255);
+    rgba[i] = Rgba((uint32_t)colors[i].r << 16 | (uint32_t)colors[i].g << 8 | colors[i].b, 255);
+  MakePixelPalette(&palette, rgba);
   ForgetShown();  // every cell shows anew in the new colours
   drawn = 1;
   return 1;

@@ -32,3 +32,13 @@ void PresentWeb();
 // tests' capture told of each timer's tick before it runs.
 void StartWebSound();
 void BeforeWebTimer(int id);
+
+// What showing the frames costs, for tools/measure-web.js: counted only
+// while asked for, the frames shown, the milliseconds in PresentWeb (with
+// the page's putImageData calls in it), the rectangles shown and the pixels
+// converted.
+struct PresentCount {
+  double frames, milliseconds, rects, pixels;
+};
+void CountPresents(int on);
+const PresentCount* PresentsCounted();

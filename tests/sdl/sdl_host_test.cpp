@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "display/palette.h"
 #include "display/platform.h"
 #include "display/setting_text.h"
 #include "hosts/raster/raster.h"
@@ -331,14 +332,17 @@ TEST(Changes, CoverEveryPixelDrawnAndNoMore) {
   Surface* s = RasterSurface();
   SetIsotropicView(s, 12288, 320, -240, 320, 240);
   SelectPen(s, 4);
-  const ScreenPoint line[] = {{-3000, 100}, {-1000, 900}};  // about 40 x 16 pixels
+  const ScreenPoint line[] = {{-3000, 100}, {-1000, 900}};  // 40 x 17 pixels
   DrawPolyline(s, line, 2);
   DrawPixel(s, {12000, -12000}, 7);
   int n = TakeChanges(rects, 64);
   ASSERT_GE(n, 2);
   int64_t area = 0;
   for (int i = 0; i < n; i++) area += (int64_t)rects[i].width * rects[i].height;
-  EXPECT_LE(area, 7 * RASTER_CELL * RASTER_CELL);  // 3 x 2 cells of the line, 1 of the pixel
+  // The line's ends map to (261, 238) and (300, 222): the cells of that
+  // box, and the pixel's one.
+  auto cells = [](int32_t from, int32_t to) { return to / RASTER_CELL - from / RASTER_CELL + 1; };
+  EXPECT_LE(area, (cells(261, 300) * cells(222, 238) + 1) * RASTER_CELL * RASTER_CELL);
   for (int y = 0; y < 480; y++)
     for (int x = 0; x < 640; x++) {
       if (!RasterPixel(x, y)) continue;
@@ -359,6 +363,21 @@ TEST(Changes, CoverEveryPixelDrawnAndNoMore) {
   DrawPixel(s, {-12000, 12000}, 5);
   EXPECT_EQ(TakeChanges(rects, 1), 1);  // too many: their bounds
   EXPECT_GT(rects[0].width, 2 * RASTER_CELL);
+}
+
+// New colours change every pixel shown, drawn on this frame or not: the
+// whole field is shown again.
+TEST(Changes, ANewPaletteShowsTheWholeFieldAgain) {
+  SetRasterSize(640, 480);
+  ChangedRect rects[64];
+  TakeChanges(rects, 64);
+  ASSERT_EQ(TakeChanges(rects, 64), 0);
+  Rgb colors[PALETTE_SIZE] = {};
+  colors[1] = {255, 0, 0};
+  ASSERT_TRUE(MakeGamePalette(colors));
+  ASSERT_EQ(TakeChanges(rects, 64), 1);
+  EXPECT_TRUE(rects[0].x == 0 && rects[0].y == 0 && rects[0].width == 640 && rects[0].height == 480)
+      << rects[0].x << "," << rects[0].y << " " << rects[0].width << "x" << rects[0].height;
 }
 
 // Saving replaces the file at once: a reader never sees half of one file
