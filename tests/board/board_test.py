@@ -44,6 +44,10 @@ def check(condition, what):
 
 # Fires while turning: the first game ends with points, around frame 1300.
 FIRING = "1 hold 32 37\n300 hold 32\n600 hold 32 39\n900 hold 32 40\n910 hold 32 37\n1500 hold 32\n"
+# Thrust while turning: the ship runs into the field until its last life
+# (within 3,000 frames on every one of 400 seeds tried), for a seed the
+# test does not choose, such as the day's.
+CRASHING = "1 hold 40 37\n"
 
 
 def record(name, script=FIRING, seed=7, frames=3000, extra=()):
@@ -392,7 +396,7 @@ def test_daily_and_secret(base):
     mac = hmac.new(key, ("korvanix-daily " + today).encode(), hashlib.sha256).digest()
     check(status == 200 and daily == {"date": today, "seed": int.from_bytes(mac[:4], "big")},
           "today's seed: %s" % daily)
-    recording = record("daily", FIRING, seed=daily["seed"])
+    recording = record("daily", CRASHING, seed=daily["seed"])
     status, run = board.upload(recording, "Daily")
     check(status == 201 and run["daily"] == today and run["seed"] == daily["seed"], "a daily run: %s" % run)
     check(board.json("GET", "/api/runs?daily=" + today)[1]["runs"] == [run], "today's board")
