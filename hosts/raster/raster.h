@@ -32,8 +32,8 @@ void ClearRaster();
 // a row of cells is RasterCellWords() words, cell c of it bit c % 64 of
 // word c / 64, the bits past the last column always 0. The host clears
 // what it has shown.
-// Cells of 8 x 8 pixels convert a third fewer pixels a frame than cells of
-// 16 x 16, for the same rectangles shown and the same drawing cost
+// Cells of 8 x 8 pixels leave a third fewer pixels a frame to look at than
+// cells of 16 x 16, for the same rectangles shown and the same drawing cost
 // (tools/measure-present.sh, tools/measure-web.js).
 enum { RASTER_CELL_SHIFT = 3, RASTER_CELL = 1 << RASTER_CELL_SHIFT };
 int32_t RasterCellColumns();
