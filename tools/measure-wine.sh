@@ -170,11 +170,15 @@ cpu_ns() {
 run_share() {
   wine "$1" "${@:3}" </dev/null >>"$build/measure-pairs.log" 2>&1 &
   game_pid=$!
-  local i
+  local i shown=0
   for i in $(seq 100); do
-    xdotool search --name "^$2\$" >/dev/null 2>&1 && break
+    xdotool search --name "^$2\$" >/dev/null 2>&1 && { shown=1; break; }
     sleep 0.1
   done
+  if [ "$shown" = 0 ]; then
+    echo "measure-wine: $(basename "$1") showed no window titled $2 in 10 s" >&2
+    exit 1
+  fi
   if [ ${#pair_keys[@]} -gt 0 ]; then
     sleep 1
     held_keys=("${pair_keys[@]}")

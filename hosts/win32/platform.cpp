@@ -24,6 +24,9 @@ void GetClientSize(GameWindow* window, int32_t* width, int32_t* height) {
   *height = client.bottom - client.top;
 }
 
+// The window's own DC: taking and releasing it costs Wine no wine-server
+// request (well under a microsecond), so it is taken for every frame as the
+// platform means it to be.
 Surface* OpenClientSurface(GameWindow* window) {
   return reinterpret_cast<Surface*>(GetDC(Hwnd(window)));
 }
@@ -193,6 +196,8 @@ void UnhideGame(GameWindow* window, const char* title, int restore) {
   if (restore) ShowWindow(hwnd, SW_RESTORE);
 }
 
+// Asked at every tick: Wine answers from the window's own record, with no
+// wine-server request.
 int WindowIsMinimized(GameWindow* window) { return IsIconic(Hwnd(window)) != 0; }
 
 void CloseGameWindow(GameWindow* window) { DestroyWindow(Hwnd(window)); }
