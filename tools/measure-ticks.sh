@@ -78,7 +78,11 @@ find_window() {
 watch_window() {  # window log
   xdotool windowfocus "$1" 2>/dev/null || true
   xdotool keydown Left space
-  python3 tools/tick_watch.py "$1" "$seconds" "$2" --tap Up
+  # At a real-time priority where it may, so that a busy machine does not
+  # hold the watcher up and a frame read late count as a late tick.
+  local realtime=()
+  chrt -f 10 true 2>/dev/null && realtime=(chrt -f 10)
+  "${realtime[@]}" python3 tools/tick_watch.py "$1" "$seconds" "$2" --tap Up
   xdotool keyup Left space
 }
 

@@ -3,16 +3,18 @@
 
     tools/tick_stats.py NAME LOG [--period MS]
 
-LOG holds lines "frame T" (a frame shown, T in microseconds) and "key T"
+LOG holds lines "frame T ..." (a frame shown, T in microseconds) and "key T"
 (a key's event, on the same clock), as tools/tick_watch.py and
-tools/measure-ticks-web.js write them. Prints one line: the frames, the
+tools/measure-page.js write them. Prints one line: the frames, the
 mean interval between two (a clock that drifts shows here), the
 intervals' 1st, 50th and 99th percentiles, the 50th and 99th percentile
 and the largest of their deviation from the period (default 50 ms), the
 intervals of more than 1.5 periods (a tick missed or late by more than half
 a period) and of less than half a period (two frames bunched), and the
 time from each key's event to the first frame shown after it (50th, 99th
-percentile and largest).
+percentile and largest); and the frames that tools/tick_watch.py read more
+than 2 ms after the X server stamped them (each timed by the stamp), when
+there were any.
 """
 import sys
 
@@ -27,15 +29,25 @@ def percentile(values, p):
 
 
 def read(path):
-    frames, keys = [], []
+    """The frames' and keys' times in ms, and how many frames the watcher
+    read late."""
+    frames, keys, late = [], [], 0
     with open(path) as f:
         for line in f:
             parts = line.split()
-            if len(parts) == 2 and parts[0] == "frame":
-                frames.append(float(parts[1]) / 1000)
+            if len(parts) >= 2 and parts[0] == "frame":
+                t = float(parts[1]) / 1000
+                # Read more than 2 ms after the X server stamped it (the
+                # watcher was held up): timed by the stamp, to its
+                # millisecond's middle. The first frame's stamp may be
+                # older than the frame.
+                if len(parts) == 3 and frames and t - float(parts[2]) > 2:
+                    t = float(parts[2]) + 0.5
+                    late += 1
+                frames.append(t)
             elif len(parts) == 2 and parts[0] == "key":
                 keys.append(float(parts[1]) / 1000)
-    return sorted(frames), sorted(keys)
+    return sorted(frames), sorted(keys), late
 
 
 def key_latencies(frames, keys):
@@ -48,7 +60,7 @@ def key_latencies(frames, keys):
     return out
 
 
-def summary(name, frames, keys, period):
+def summary(name, frames, keys, read_late, period):
     intervals = [b - a for a, b in zip(frames, frames[1:])]
     if not intervals:
         return "%s: no frames seen" % name
@@ -62,6 +74,8 @@ def summary(name, frames, keys, period):
              percentile(intervals, 1), percentile(intervals, 50), percentile(intervals, 99),
              period, percentile(deviation, 50), percentile(deviation, 99), max(deviation),
              late, bunched))
+    if read_late:
+        text += "; read late by the watcher, timed by the X server's stamp: %d" % read_late
     latency = key_latencies(frames, keys)
     if latency:
         text += ("; key to the next frame shown (%d keys): p50 %.1f p99 %.1f largest %.1f ms" %
@@ -76,8 +90,8 @@ def main(argv):
     period = 50.0
     if len(argv) >= 5 and argv[3] == "--period":
         period = float(argv[4])
-    frames, keys = read(argv[2])
-    print(summary(argv[1], frames, keys, period))
+    frames, keys, late = read(argv[2])
+    print(summary(argv[1], frames, keys, late, period))
     return 0
 
 

@@ -5,9 +5,12 @@
 
 Every drawing request that reaches the window (X's DAMAGE extension, each
 rectangle as it is drawn) is read as it comes; the rectangles of one frame
-come together, and a gap of more than 10 ms between two starts the next
-frame. OUT gets one line a frame, "frame T", T the microseconds on the
-machine's monotonic clock when the first of its rectangles was read. With
+come together, and a gap of more than 10 ms between two, as read or as the
+X server stamped them, starts the next frame. OUT gets one line a frame,
+"frame T STAMP", T the microseconds on the machine's monotonic clock when
+its first rectangle was read, STAMP the X server's time of it
+(milliseconds on the same clock, which Xvfb keeps): tools/tick_stats.py
+times a frame this watcher read late by its STAMP. With With
 --tap, the key KEYSYM (default Up) is pressed through the XTEST extension
 at random moments, 1 to 2 s apart (or --tap-every MS and up to as much
 again), and released 120 ms later; each press is a line "key T" at the
@@ -25,6 +28,7 @@ import time
 
 FRAME_GAP_US = 10000
 RELEASE_AFTER_US = 120000
+SETTLE_US = 500000
 
 
 def load(name):
@@ -90,7 +94,7 @@ def main(argv):
     rng = random.Random(7)
     next_tap = start + 1000 * (every + rng.randrange(every)) if tap else None
     release_at = None
-    last_rect = -FRAME_GAP_US - 1
+    last_rect, last_stamp = -FRAME_GAP_US - 1, 0
     lines = []
     while True:
         t = now()
@@ -107,9 +111,13 @@ def main(argv):
         while xlib.XPending(display):
             xlib.XNextEvent(display, event)
             if (event[0] & 0x7f) == notify:
-                if t - last_rect > FRAME_GAP_US:
-                    lines.append("frame %d" % t)
-                last_rect = t
+                stamp = event[7] & 0xffffffff
+                # The first stamps may be older than their rectangles: the
+                # frames of the first half second are left out.
+                if (t - last_rect > FRAME_GAP_US or 1000 * (stamp - last_stamp) > FRAME_GAP_US) \
+                        and t - start > SETTLE_US:
+                    lines.append("frame %d %d" % (t, stamp))
+                last_rect, last_stamp = t, stamp
         if release_at is not None and t >= release_at:
             xtest.XTestFakeKeyEvent(display, keycode, 0, 0)
             xlib.XFlush(display)
