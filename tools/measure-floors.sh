@@ -5,7 +5,8 @@
 # - korvanix on Xvfb against korvanix-floor (tests/sdl/floor.cpp: SDL
 #   started as the game starts it, the game's window drawn through its
 #   software surface, the game's loop waiting for its 50 ms tick in
-#   SDL_WaitEventTimeout, one 32 x 32 square moved a tick);
+#   SDL_WaitEventTimeout, one 32 x 32 square moved a tick; with
+#   --still-floor it shows nothing after its first frame);
 # - Korvanix.exe under Wine on Xvfb against tests/wine/empty_timer.cpp (a
 #   window of the game's styles and its 640 x 480 client with a 50 ms timer
 #   whose ticks do nothing), the wine server's time added to each;
@@ -26,6 +27,7 @@
 #
 # usage: tools/measure-floors.sh [--pairs N] [--window SECONDS] [--hosts linux,wine,page]
 #                                [--korvanix PATH] [--exe PATH] [--page FOLDER] [--name NAME]
+#                                [--still-floor]
 # Without a program given, the current tree's is built (build/native,
 # build/measure-win32, build/web/page); the floors are always this tree's.
 # The logs stay in build/measure-floors-NAME (NAME default "current").
@@ -36,7 +38,8 @@ pairs=3
 window=20
 hosts=linux,wine,page
 korvanix="" exe="" page="" name=current
-usage="usage: $0 [--pairs N] [--window SECONDS] [--hosts linux,wine,page] [--korvanix PATH] [--exe PATH] [--page FOLDER] [--name NAME]"
+floor_args=()
+usage="usage: $0 [--pairs N] [--window SECONDS] [--hosts linux,wine,page] [--korvanix PATH] [--exe PATH] [--page FOLDER] [--name NAME] [--still-floor]"
 while [ $# -gt 0 ]; do
   case "$1" in
     --pairs) pairs=$2; shift 2 ;;
@@ -46,6 +49,7 @@ while [ $# -gt 0 ]; do
     --exe) exe=$(realpath "$2"); shift 2 ;;
     --page) page=$(realpath "$2"); shift 2 ;;
     --name) name=$2; shift 2 ;;
+    --still-floor) floor_args=(--still); shift ;;
     *) echo "$usage" >&2; exit 2 ;;
   esac
 done
@@ -139,7 +143,7 @@ linux_run() {  # program|floor
     program=$!
     measure_on_x '^Korvanix$' ""
   else
-    build/native/tests/sdl/korvanix-floor >>"$out/linux.log" 2>&1 &
+    build/native/tests/sdl/korvanix-floor "${floor_args[@]}" >>"$out/linux.log" 2>&1 &
     program=$!
     measure_on_x '^Korvanix floor$' ""
   fi
@@ -205,7 +209,7 @@ mkdir -p "$XDG_CONFIG_HOME/korvanix"
 printf '[Korvanix]\nLicenseRead=dword:00000001\n' >"$XDG_CONFIG_HOME/korvanix/settings.ini"
 if wants linux; then
   start_private_display
-  measure_host linux "korvanix" linux_run
+  measure_host linux "korvanix$([ ${#floor_args[@]} = 0 ] || echo ' (still floor)')" linux_run
   stop_private_display
 fi
 if wants wine; then

@@ -5,8 +5,10 @@
 // flags and drawn through its software surface, and the loop is the
 // game's: the events first, then the tick when it is due, then a wait in
 // SDL_WaitEventTimeout until the next due time. A tick moves one 32 x 32
-// square of the field, shown with SDL_UpdateWindowSurfaceRects.
+// square of the field, shown with SDL_UpdateWindowSurfaceRects; with
+// --still it shows nothing.
 #include <SDL.h>
+#include <string.h>
 
 enum { WIDTH = 640, HEIGHT = 496, STRIP = 16, PERIOD_MS = 50, SQUARE = 32,
        COLUMNS = WIDTH / SQUARE, ROWS = (HEIGHT - STRIP) / SQUARE };
@@ -46,7 +48,8 @@ static int Handle(const SDL_Event& e) {
   return 1;
 }
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+  int still = argc > 1 && strcmp(argv[1], "--still") == 0;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -61,7 +64,7 @@ int main(int, char**) {
       if (!Handle(e)) return SDL_Quit(), 0;
     Uint64 now = SDL_GetTicks64();
     if (now >= due) {
-      Tick();
+      if (!still) Tick();
       due += PERIOD_MS;
       if (due <= now) due = now + PERIOD_MS;  // a late tick is one tick
     }
