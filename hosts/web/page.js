@@ -294,11 +294,17 @@ var Korvanix = {
       game._korvanix_resize(this.field.width, this.field.height);
   },
 
+  // The next wake-up falls on the next timer's due time: a timeout counts
+  // whole milliseconds from when it is set, and one of less than 4 in a
+  // chain of timeouts is held to 4, so it is counted from after the run
+  // and rounded up, never waking the page before the tick and so 4 ms
+  // after it.
   loop: function () {
     var self = Korvanix;
     if (!self.game) return;
-    var wait = self.run(performance.now());
-    self.timer = setTimeout(self.loop, Math.max(1, wait));
+    var now = performance.now();
+    var due = now + self.run(now);
+    self.timer = setTimeout(self.loop, Math.max(1, Math.ceil(due - performance.now())));
   },
 
   // The game's timers due at now, the game controllers read first.
