@@ -23,11 +23,14 @@
 # the server is no saving). Program and floor run alternately, PAIRS
 # pairs (default 3), program first. The table gives the means, their ratio
 # (at most 1.2 wanted) and, for the page, its own work a frame timed in the
-# page (the game's timers run and the present, at 640 x 480).
+# page (the game's timers run and the present, at 640 x 480). The game
+# plays with its "Sound" setting 0 (the floors make no sound); --sound
+# leaves it on (its audio device, or the page's audio context from the
+# first key, counted with the program).
 #
 # usage: tools/measure-floors.sh [--pairs N] [--window SECONDS] [--hosts linux,wine,page]
 #                                [--korvanix PATH] [--exe PATH] [--page FOLDER] [--name NAME]
-#                                [--still-floor]
+#                                [--still-floor] [--sound]
 # Without a program given, the current tree's is built (build/native,
 # build/measure-win32, build/web/page); the floors are always this tree's.
 # The logs stay in build/measure-floors-NAME (NAME default "current").
@@ -39,7 +42,8 @@ window=20
 hosts=linux,wine,page
 korvanix="" exe="" page="" name=current
 floor_args=()
-usage="usage: $0 [--pairs N] [--window SECONDS] [--hosts linux,wine,page] [--korvanix PATH] [--exe PATH] [--page FOLDER] [--name NAME] [--still-floor]"
+sound=0
+usage="usage: $0 [--pairs N] [--window SECONDS] [--hosts linux,wine,page] [--korvanix PATH] [--exe PATH] [--page FOLDER] [--name NAME] [--still-floor] [--sound]"
 while [ $# -gt 0 ]; do
   case "$1" in
     --pairs) pairs=$2; shift 2 ;;
@@ -50,6 +54,7 @@ while [ $# -gt 0 ]; do
     --page) page=$(realpath "$2"); shift 2 ;;
     --name) name=$2; shift 2 ;;
     --still-floor) floor_args=(--still); shift ;;
+    --sound) sound=1; shift ;;
     *) echo "$usage" >&2; exit 2 ;;
   esac
 done
@@ -207,6 +212,11 @@ echo "load average at the start: $(cut -d ' ' -f 1-3 /proc/loadavg)"
 export XDG_CONFIG_HOME=$out/config
 mkdir -p "$XDG_CONFIG_HOME/korvanix"
 printf '[Korvanix]\nLicenseRead=dword:00000001\n' >"$XDG_CONFIG_HOME/korvanix/settings.ini"
+echo "the game's sound: $([ "$sound" = 1 ] && echo on || echo 'off ("Sound" 0)')"
+if [ "$sound" = 0 ]; then
+  printf 'Sound=0\n' >>"$XDG_CONFIG_HOME/korvanix/settings.ini"
+  export KORVANIX_SOUND=0
+fi
 if wants linux; then
   start_private_display
   measure_host linux "korvanix$([ ${#floor_args[@]} = 0 ] || echo ' (still floor)')" linux_run
@@ -220,6 +230,11 @@ if wants wine; then
   sleep 0.5
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null
   wine reg add 'HKLM\SOFTWARE\Games\Korvanix' /v LicenseRead /t REG_DWORD /d 1 /f </dev/null >/dev/null
+  if [ "$sound" = 0 ]; then
+    wine reg add 'HKLM\SOFTWARE\Games\Korvanix' /v Sound /d 0 /f </dev/null >/dev/null
+  else
+    wine reg delete 'HKLM\SOFTWARE\Games\Korvanix' /v Sound /f </dev/null >/dev/null 2>&1 || true
+  fi
   # The game's window at (0, 0) with the floor's 640 x 480 client.
   read -r game_w game_h < <(wine "$out/empty_timer.exe" --game-size </dev/null | tr -d '\r')
   for value in "WindowX 0" "WindowY 0" "WindowW $game_w" "WindowH $game_h"; do

@@ -138,8 +138,15 @@ const hookFrames = () => {
   }, true);
 };
 
+// KORVANIX_SOUND (tools/measure-floors.sh) is the "Sound" setting the
+// game starts with; unset, the page's own (none: on).
 async function openPage(browser, address) {
   const page = await browser.newPage({ viewport: { width: 640, height: 496 } });
+  const sound = process.env.KORVANIX_SOUND;
+  if (sound !== undefined)
+    await page.addInitScript((text) => {
+      localStorage.setItem("korvanix-settings", JSON.stringify({ Korvanix: { Sound: text } }));
+    }, sound);
   await page.goto(address);
   await page.waitForFunction(() => window.Korvanix && Korvanix.game);
   await page.evaluate(hookFrames);
