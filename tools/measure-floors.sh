@@ -58,31 +58,13 @@ while [ $# -gt 0 ]; do
     *) echo "$usage" >&2; exit 2 ;;
   esac
 done
-wants() { case ",$hosts," in *",$1,"*) return 0 ;; *) return 1 ;; esac; }
 
 bash tools/setup.sh test >/dev/null
 . tools/wine-prefix.sh
 out=$root/build/measure-floors-$name
 mkdir -p "$out"
-if wants linux; then
-  cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  targets=(--target korvanix-floor)
-  [ -n "$korvanix" ] || targets+=(--target korvanix)
-  cmake --build build/native "${targets[@]}" >/dev/null
-  [ -n "$korvanix" ] || korvanix=$root/build/native/korvanix
-fi
-if wants wine; then
-  if [ -z "$exe" ]; then
-    build_windows_program "$root/build/measure-win32" --target Korvanix >/dev/null
-    exe=$root/build/measure-win32/Korvanix.exe
-  fi
-  i686-w64-mingw32-g++ -std=c++17 -O2 -Wall -Wextra -Werror -static -mwindows \
-    -o "$out/empty_timer.exe" tests/wine/empty_timer.cpp -lgdi32 -luser32
-fi
-if wants page && [ -z "$page" ]; then
-  tools/build-web.sh >/dev/null
-  page=$root/build/web/page
-fi
+. tools/measure-hosts.sh
+build_measured_programs korvanix-floor
 
 # Nanoseconds on a CPU of every thread of the processes given.
 cpu_ns() {
@@ -107,17 +89,6 @@ stop_all() {
 }
 trap stop_all EXIT
 trap 'exit 130' INT TERM
-
-# The window whose title matches, once it is there.
-find_window() {
-  local w=""
-  for _ in $(seq 300); do
-    w=$(xdotool search --name "$1" 2>/dev/null | head -n 1 || true)
-    [ -n "$w" ] && break
-    sleep 0.1
-  done
-  echo "$w"
-}
 
 # One run on X: the program (its pid in $program) with its window titled
 # $1, keys held; prints "SHARE X_SHARE". $2: another pid whose threads count
@@ -223,24 +194,12 @@ if wants linux; then
   stop_private_display
 fi
 if wants wine; then
-  export WINEPREFIX=$out/wine-prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  start_private_display
-  ensure_wine_prefix
-  start_wine_server
-  sleep 0.5
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null
-  wine reg add 'HKLM\SOFTWARE\Games\Korvanix' /v LicenseRead /t REG_DWORD /d 1 /f </dev/null >/dev/null
   if [ "$sound" = 0 ]; then
-    wine reg add 'HKLM\SOFTWARE\Games\Korvanix' /v Sound /d 0 /f </dev/null >/dev/null
+    start_wine_game_session "Sound 0"
   else
+    start_wine_game_session
     wine reg delete 'HKLM\SOFTWARE\Games\Korvanix' /v Sound /f </dev/null >/dev/null 2>&1 || true
   fi
-  # The game's window at (0, 0) with the floor's 640 x 480 client.
-  read -r game_w game_h < <(wine "$out/empty_timer.exe" --game-size </dev/null | tr -d '\r')
-  for value in "WindowX 0" "WindowY 0" "WindowW $game_w" "WindowH $game_h"; do
-    set -- $value
-    wine reg add 'HKLM\SOFTWARE\Games\Korvanix' /v "$1" /d "$2" /f </dev/null >/dev/null
-  done
   measure_host wine "Korvanix.exe under Wine (+ wine server)" wine_run
   stop_wine_session
 fi

@@ -39,40 +39,14 @@ while [ $# -gt 0 ]; do
     *) echo "$usage" >&2; exit 2 ;;
   esac
 done
-wants() { case ",$hosts," in *",$1,"*) return 0 ;; *) return 1 ;; esac; }
 
 bash tools/setup.sh test >/dev/null
+bash tools/setup.sh bench >/dev/null
 . tools/wine-prefix.sh
 out=$root/build/measure-ticks-$name
 mkdir -p "$out"
-if wants linux && [ -z "$korvanix" ]; then
-  cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build build/native --target korvanix >/dev/null
-  korvanix=$root/build/native/korvanix
-fi
-if wants wine && [ -z "$exe" ]; then
-  build_windows_program "$root/build/measure-win32" --target Korvanix >/dev/null
-  exe=$root/build/measure-win32/Korvanix.exe
-fi
-if wants wine; then
-  i686-w64-mingw32-g++ -std=c++17 -O2 -Wall -Wextra -Werror -static -mwindows \
-    -o "$out/empty_timer.exe" tests/wine/empty_timer.cpp -lgdi32 -luser32
-fi
-if wants page && [ -z "$page" ]; then
-  tools/build-web.sh >/dev/null
-  page=$root/build/web/page
-fi
-
-# The window whose title matches, once it is there.
-find_window() {
-  local w=""
-  for _ in $(seq 300); do
-    w=$(xdotool search --name "$1" 2>/dev/null | head -n 1 || true)
-    [ -n "$w" ] && break
-    sleep 0.1
-  done
-  echo "$w"
-}
+. tools/measure-hosts.sh
+build_measured_programs
 
 # Watches a window with Left and Space held, for the run's seconds.
 watch_window() {  # window log
@@ -102,21 +76,9 @@ linux_ticks() (
 )
 
 wine_ticks() (
-  export WINEPREFIX=$out/wine-prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   program=""
   trap '[ -n "$program" ] && kill "$program" 2>/dev/null; stop_wine_session' EXIT
-  start_private_display
-  ensure_wine_prefix
-  start_wine_server
-  sleep 0.5
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null
-  wine reg add 'HKLM\SOFTWARE\Games\Korvanix' /v LicenseRead /t REG_DWORD /d 1 /f </dev/null >/dev/null
-  # The game's window at (0, 0) with a 640 x 480 client, as the floor's.
-  read -r game_w game_h < <(wine "$out/empty_timer.exe" --game-size </dev/null | tr -d '\r')
-  for value in "WindowX 0" "WindowY 0" "WindowW $game_w" "WindowH $game_h"; do
-    set -- $value
-    wine reg add 'HKLM\SOFTWARE\Games\Korvanix' /v "$1" /d "$2" /f </dev/null >/dev/null
-  done
+  start_wine_game_session
   wine "$exe" </dev/null >"$out/wine-program.log" 2>&1 &
   program=$!
   window=$(find_window '^Korvanix$')

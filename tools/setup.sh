@@ -10,8 +10,10 @@
 #   wine: what the Windows program needs under Wine (its cross build, Wine)
 #   web:  what the web build needs (Debian's emscripten and node)
 #   board: what the score board and the page it serves need
-#   bench: what tools/measure-board.sh needs: the board, PostgreSQL and
-#         Python as for its tests, wrk to load it and valgrind
+#   bench: what the measuring scripts need: for tools/measure-board.sh the
+#         board, PostgreSQL and Python as for its tests, wrk to load it and
+#         valgrind; for tools/measure-ticks.sh the X libraries its watcher
+#         opens (DAMAGE and XTest)
 #   test: everything the tests need (the default), with Debian's Chromium
 #         and, from npm, the page tests' playwright-core (tests/web, at the
 #         version its lock file pins; it never downloads a browser)
@@ -32,7 +34,7 @@ native=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
 # benchmarks); its own tests start a PostgreSQL 15 of their own, in Python.
 board=(cmake ninja-build g++ libcpp-httplib-dev libsqlite3-dev libpq-dev libssl-dev libgtest-dev libbenchmark-dev)
 board_test=(postgresql python3)
-bench=(wrk valgrind)
+bench=(wrk valgrind libxdamage1 libxtst6)
 cross=(cmake ninja-build g++-mingw-w64-i686 binutils-mingw-w64-i686)
 wine=(wine wine32:i386)
 web=(cmake ninja-build emscripten nodejs)
