@@ -28,8 +28,18 @@ int main(int argc, char** argv) {
     if (!box) Sleep(100);
   }
   if (!box) return 1;
-  Sleep(200);  // its texts are set as it is made
+  // The box's texts are set as it is made, after its window exists: on a
+  // busy machine well after. Read them once they are there, and once more
+  // a moment later so that no text still being set is missed.
   std::string texts;
+  DWORD found = GetTickCount();
+  do {
+    Sleep(100);
+    texts.clear();
+    EnumChildWindows(box, Collect, reinterpret_cast<LPARAM>(&texts));
+  } while (texts.find_first_not_of(' ') == std::string::npos && GetTickCount() - found < 30000);
+  Sleep(200);
+  texts.clear();
   EnumChildWindows(box, Collect, reinterpret_cast<LPARAM>(&texts));
   printf("%s\n", texts.c_str());
   fflush(stdout);
