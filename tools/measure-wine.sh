@@ -257,7 +257,7 @@ elif [ "$pairs" -gt 0 ]; then
   second_run() { run_share "$exe" "Korvanix" "${seed_args[@]}"; }
   compare_pairs "empty timer" game "$ratio_wanted"
 fi
-echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
+[ "$pairs" -gt 0 ] && echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 [ "$idle" -gt 0 ] || [ "$soak" -gt 0 ] || exit 0
 
 recording_args=()

@@ -150,15 +150,14 @@ void PaintFrame(HWND window) {
 
 void DrawStatusTiles(GameWindow* window, const StatusTile* tiles, int count) {
   // Most frames change no tile: no device context is needed.
-  if (count <= 0 || !tileMemory) return;
+  if (count <= 0) return;
   HWND hwnd = reinterpret_cast<HWND>(window);
   HDC dc = GetWindowDC(hwnd);
   IntersectClipRect(dc, statusRect.left, statusRect.top, statusRect.right, statusRect.bottom);
   for (int i = 0; i < count; i++) {
     int index = tiles[i].code - FIRST_TILE_RESOURCE;
-    if (index < 0 || index >= TILE_COUNT) continue;
-    BitBlt(dc, statusRect.left + TILE_PIXELS * tiles[i].cell, statusRect.top, TILE_PIXELS,
-           TILE_PIXELS, tileMemory, TILE_PIXELS * index, 0, SRCCOPY);
+    if (index < 0 || index >= TILE_COUNT || !tileBitmaps[index]) continue;
+    CopyTile(dc, statusRect.left + TILE_PIXELS * tiles[i].cell, statusRect.top, index);
   }
   ReleaseDC(hwnd, dc);
 }

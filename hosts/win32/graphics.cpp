@@ -1,5 +1,5 @@
-// The palette, the pens, the status tiles and their strip on GDI: made once
-// at start-up, released at exit.
+// The palette, the pens and the status tiles on GDI: made once at start-up,
+// released at exit; the tiles' pixels, read as they load.
 #include "hosts/win32/graphics.h"
 
 #include "hosts/win32/held_drawing.h"
@@ -7,9 +7,7 @@
 HPALETTE gamePalette;
 HPEN gamePens[PALETTE_SIZE];
 HBITMAP tileBitmaps[TILE_COUNT];
-HBITMAP tileStrip;
-HDC tileMemory;
-static HGDIOBJ tileMemoryBitmap;  // the context's own, put back before it goes
+uint32_t tilePixels[TILE_PIXELS * TILE_PIXELS * TILE_COUNT];
 
 // The number of colours the display reports; -1 for more than 8 bits a
 // pixel, and also when the display cannot be asked.
@@ -49,24 +47,40 @@ int MakeGamePalette(const Rgb colors[PALETTE_SIZE]) {
   return 1;
 }
 
-// The strip of all tiles in its memory context, each tile copied in once.
-static int MakeTileStrip() {
-  HDC screen = GetDC(nullptr);
-  tileMemory = CreateCompatibleDC(screen);
-  tileStrip = CreateCompatibleBitmap(screen, TILE_PIXELS * TILE_COUNT, TILE_PIXELS);
-  ReleaseDC(nullptr, screen);
-  if (!tileMemory || !tileStrip) return 0;
-  tileMemoryBitmap = SelectObject(tileMemory, tileStrip);
-  HDC source = CreateCompatibleDC(tileMemory);
-  if (!source) return 0;
-  HGDIOBJ sourceBitmap = GetCurrentObject(source, OBJ_BITMAP);
-  for (int i = 0; i < TILE_COUNT; i++) {
-    SelectObject(source, tileBitmaps[i]);
-    BitBlt(tileMemory, TILE_PIXELS * i, 0, TILE_PIXELS, TILE_PIXELS, source, 0, 0, SRCCOPY);
+// A 32-bit top-down picture of the given width, 16 rows high.
+static BITMAPINFO TilePicture(int width) {
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -TILE_PIXELS;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+
+// Each tile's pixels into its place in tilePixels.
+static int ReadTilePixels() {
+  HDC memory = CreateCompatibleDC(nullptr);
+  if (!memory) return 0;
+  BITMAPINFO info = TilePicture(TILE_PIXELS);
+  uint32_t one[TILE_PIXELS * TILE_PIXELS];
+  int read = 1;
+  for (int i = 0; i < TILE_COUNT && read; i++) {
+    read = GetDIBits(memory, tileBitmaps[i], 0, TILE_PIXELS, one, &info, DIB_RGB_COLORS) ==
+           TILE_PIXELS;
+    for (int y = 0; y < TILE_PIXELS; y++)
+      for (int x = 0; x < TILE_PIXELS; x++)
+        tilePixels[y * TILE_PIXELS * TILE_COUNT + i * TILE_PIXELS + x] = one[y * TILE_PIXELS + x];
   }
-  SelectObject(source, sourceBitmap);
-  DeleteDC(source);
-  return 1;
+  DeleteDC(memory);
+  return read;
+}
+
+void CopyTile(HDC dc, int x, int y, int index) {
+  static const BITMAPINFO strip = TilePicture(TILE_PIXELS * TILE_COUNT);
+  SetDIBitsToDevice(dc, x, y, TILE_PIXELS, TILE_PIXELS, TILE_PIXELS * index, 0, 0, TILE_PIXELS,
+                    tilePixels, &strip, DIB_RGB_COLORS);
 }
 
 int LoadTiles() {
@@ -74,7 +88,7 @@ int LoadTiles() {
     tileBitmaps[i] = LoadBitmapA(appInstance, MAKEINTRESOURCEA(FIRST_TILE_RESOURCE + i));
     if (!tileBitmaps[i]) return 0;
   }
-  return MakeTileStrip();
+  return ReadTilePixels();
 }
 
 void RealizePaletteIn(HDC dc) {
@@ -96,12 +110,4 @@ void FreeGraphics() {
     if (tile) DeleteObject(tile);
     tile = nullptr;
   }
-  if (tileMemory) {
-    if (tileMemoryBitmap) SelectObject(tileMemory, tileMemoryBitmap);
-    DeleteDC(tileMemory);
-  }
-  if (tileStrip) DeleteObject(tileStrip);
-  tileMemory = nullptr;
-  tileStrip = nullptr;
-  tileMemoryBitmap = nullptr;
 }

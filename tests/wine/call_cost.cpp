@@ -300,6 +300,21 @@ static void MeasureDrawing() {
     BitBlt(dc, 16 * (i % 20), 4, CELL, CELL, kept, 0, 0, SRCCOPY);
     RestoreDC(dc, saved);
   });
+  Measure("tile by SetDIBitsToDevice", [](int i) {
+    static uint32_t strip[16 * 320];
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = 320;
+    info.bmiHeader.biHeight = -16;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC frame = GetWindowDC(window);
+    IntersectClipRect(frame, 40, 4, 400, 20);
+    SetDIBitsToDevice(frame, 40 + 16 * (i % 20), 4, CELL, CELL, 16 * (i % 20), 0, 0, 16, strip,
+                      &info, DIB_RGB_COLORS);
+    ReleaseDC(window, frame);
+  });
   Measure("SaveDC + device units + RestoreDC", [](int) {
     int saved = SaveDC(dc);
     SetMapMode(dc, MM_TEXT);

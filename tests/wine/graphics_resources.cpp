@@ -176,25 +176,45 @@ static const TileMark tileMarks[] = {
     {68, RGB(0, 0, 255), 6},     {68, RGB(255, 255, 0), 6},  {69, RGB(0, 255, 255), 6},
 };
 
-// The strip the status line copies from holds every tile, pixel for
-// pixel, at 16 times its index, selected in its memory context.
-static void CheckTileStrip() {
-  CHECK(GetObjectType(tileMemory) == OBJ_MEMDC &&
-            GetCurrentObject(tileMemory, OBJ_BITMAP) == tileStrip && BitmapSize(tileStrip, 320, 16),
-        "the tiles' 320 x 16 strip is made with them, in its memory context");
-  HDC one = CreateCompatibleDC(nullptr);
-  int alike = 0;
+// The pixels the status line copies from hold every tile at 16 times its
+// index, and a tile set from them into a context leaves every pixel as a
+// copy of the tile's bitmap does.
+static void CheckTilePixels() {
+  HDC screen = GetDC(nullptr);
+  HDC one = CreateCompatibleDC(screen);
+  HDC copied = CreateCompatibleDC(screen);
+  HDC set = CreateCompatibleDC(screen);
+  HBITMAP copiedBitmap = CreateCompatibleBitmap(screen, 16, 16);
+  HBITMAP setBitmap = CreateCompatibleBitmap(screen, 16, 16);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ oldCopied = SelectObject(copied, copiedBitmap);
+  HGDIOBJ oldSet = SelectObject(set, setBitmap);
+  int held = 0, alike = 0;
   for (int i = 0; i < TILE_COUNT; i++) {
     HGDIOBJ old = SelectObject(one, tileBitmaps[i]);
-    int same = 1;
+    BitBlt(copied, 0, 0, 16, 16, one, 0, 0, SRCCOPY);
+    CopyTile(set, 0, 0, i);
+    int same = 1, sameCopy = 1;
     for (int y = 0; y < 16; y++)
-      for (int x = 0; x < 16; x++)
-        same = same && GetPixel(one, x, y) == GetPixel(tileMemory, 16 * i + x, y);
-    alike += same;
+      for (int x = 0; x < 16; x++) {
+        COLORREF c = GetPixel(one, x, y);
+        uint32_t rgb = ((uint32_t)GetRValue(c) << 16) | ((uint32_t)GetGValue(c) << 8) | GetBValue(c);
+        same = same && (tilePixels[y * 16 * TILE_COUNT + 16 * i + x] & 0xffffff) == rgb;
+        sameCopy = sameCopy && GetPixel(copied, x, y) == GetPixel(set, x, y);
+      }
+    held += same;
+    alike += sameCopy;
     SelectObject(one, old);
   }
+  SelectObject(copied, oldCopied);
+  SelectObject(set, oldSet);
+  DeleteObject(copiedBitmap);
+  DeleteObject(setBitmap);
   DeleteDC(one);
-  CHECK(alike == TILE_COUNT, "each tile is in the strip pixel for pixel, at 16 times its index");
+  DeleteDC(copied);
+  DeleteDC(set);
+  CHECK(held == TILE_COUNT, "the tiles' pixels hold each tile at 16 times its index");
+  CHECK(alike == TILE_COUNT, "a tile set from them is pixel for pixel a copy of its bitmap");
 }
 
 static void CheckTiles() {
@@ -232,22 +252,19 @@ static void CheckTiles() {
   }
   CHECK(distinct == 10, "the ten digit tiles differ");
 
-  CheckTileStrip();
-  HGDIOBJ made[3 + PALETTE_SIZE + TILE_COUNT];
+  CheckTilePixels();
+  HGDIOBJ made[1 + PALETTE_SIZE + TILE_COUNT];
   int n = 0;
   made[n++] = gamePalette;
   for (HPEN pen : gamePens) made[n++] = pen;
   for (HBITMAP tile : tileBitmaps) made[n++] = tile;
-  made[n++] = tileStrip;
-  made[n++] = tileMemory;
   FreeGraphics();
   int gone = 0;
   for (HGDIOBJ object : made) gone += GetObjectType(object) == 0;
-  CHECK(gone == n,
-        "FreeGraphics deletes the palette, the 16 pens, the 20 tiles, their strip and its context");
-  int cleared = !gamePalette + !tileStrip + !tileMemory;
+  CHECK(gone == n, "FreeGraphics deletes the palette, the 16 pens and the 20 tiles");
+  int cleared = !gamePalette;
   for (HBITMAP tile : tileBitmaps) cleared += !tile;
-  CHECK(cleared == 3 + TILE_COUNT, "and forgets them");
+  CHECK(cleared == 1 + TILE_COUNT, "and forgets them");
 }
 
 // A start-up that stops at the tiles is released all the same.
