@@ -99,6 +99,10 @@ EMSCRIPTEN_KEEPALIVE void korvanix_save() {
   SaveSettings(&closing);
 }
 
+// Whether the game's sound is on for whoever plays or watches: the page
+// makes and runs its audio context only then.
+EMSCRIPTEN_KEEPALIVE int korvanix_sound_on() { return PlaybackActive() ? watcherSoundOn : soundOn; }
+
 // "m" switches the sound: the page keeps the setting as soon as it changes.
 EMSCRIPTEN_KEEPALIVE void korvanix_char(int code, double now) {
   SetTimerClock(now);

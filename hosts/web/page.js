@@ -513,9 +513,11 @@ var Korvanix = {
   // its frames' sounds over (an AudioWorklet would need the mixer on the
   // audio thread and every hand-over posted to it). It holds at most two
   // blocks (85 ms) mixed ahead; the context is suspended while the game is
-  // not shown (the boss page, the tab hidden), whose sounds stop with it.
+  // not shown (the boss page, the tab hidden), whose sounds stop with it,
+  // and while the game's "Sound" is off, when none is made until it is on.
   startAudio: function () {
     if (this.audio) return this.audioChanged();  // a context the browser held back plays now
+    if (!this.game || !this.game._korvanix_sound_on()) return;
     var Context = window.AudioContext || window.webkitAudioContext, self = this, audio;
     if (!Context) return this.warn("audio", "this browser has no Web Audio: the game plays silent");
     try {
@@ -543,7 +545,7 @@ var Korvanix = {
   audioChanged: function () {
     var audio = this.audio;
     if (!audio) return;
-    var wanted = this.audioShown && !document.hidden;
+    var wanted = this.audioShown && !document.hidden && !!this.game && this.game._korvanix_sound_on() !== 0;
     if (wanted && audio.state === "suspended") audio.resume().catch(function () {});
     else if (!wanted && audio.state === "running") audio.suspend().catch(function () {});
     if (this.game) this.game._korvanix_audio_listen(wanted && audio.state === "running" ? 1 : 0);
@@ -647,9 +649,11 @@ var korvanixKeyChars = {Escape: 27, Tab: 9, Enter: 13, Backspace: 8};
   KorvanixControls.setUp();
 
   // The first key or touch makes the audio context; a later one lets it
-  // play if the browser held it back.
+  // play if the browser held it back, or stops it when it switched the
+  // sound off. Looked at once the game has had the key ("m"), within the
+  // key's own permission to start sound.
   ["keydown", "pointerdown", "pointerup", "touchend"].forEach(function (type) {
-    window.addEventListener(type, function () { K.startAudio(); }, true);
+    window.addEventListener(type, function () { setTimeout(function () { K.startAudio(); }, 0); }, true);
   });
 
   // Keys meant for a dialog or the file chooser stay theirs.

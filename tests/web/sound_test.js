@@ -32,7 +32,7 @@ async function hold(page, key, frames) {
 
 // A page of a new context in step mode (and what more the address says),
 // the licence read, every audio context it makes counted.
-async function openPage(browser, address, query = "") {
+async function openPage(browser, address, query = "", settings = {}) {
   const context = await browser.newContext({ viewport: { width: 640, height: 496 } });
   await context.addInitScript(() => {
     const Made = window.AudioContext;
@@ -44,8 +44,8 @@ async function openPage(browser, address, query = "") {
   const page = await context.newPage();
   page.on("pageerror", (e) => check("no error in the page", false, e.message));
   await page.goto(address + "not-the-game");
-  await page.evaluate(() => localStorage.setItem("korvanix-settings",
-                                                 JSON.stringify({ Korvanix: { LicenseRead: 1 } })));
+  await page.evaluate((settings) => localStorage.setItem("korvanix-settings",
+      JSON.stringify({ Korvanix: { LicenseRead: 1, ...settings } })), settings);
   await page.goto(address + "?step" + query);
   await page.waitForFunction(() => Korvanix.starts > 0 && Korvanix.game);
   return { context, page };
@@ -135,13 +135,14 @@ async function liveSound(browser, address) {
   const sound = () => page.evaluate(() => (JSON.parse(localStorage.getItem("korvanix-settings")).Korvanix || {}).Sound);
   await page.keyboard.press("KeyM");
   const off = await sound();
+  const stopped = await until(page, () => Korvanix.audio.state === "suspended");
   await step(page, 2);
-  await listen(page, 1);
+  await listen(page, 0);
   await hold(page, "Space", 3);
-  await until(page, () => window.heard.blocks >= 7);
+  await page.waitForTimeout(500);
   const silent = await heard(page);
-  check('"m" turns the sound off, stored as "0" at once; shots are not heard',
-        off === "0" && silent.blocks >= 7 && silent.peak === 0, off + " " + JSON.stringify(silent));
+  check('"m" turns the sound off, stored as "0" at once; the context stops, shots are not heard',
+        off === "0" && stopped && silent.peak === 0, off + " " + JSON.stringify(silent));
   await page.keyboard.press("KeyM");
   const on = await sound();
   await step(page, 2);
@@ -202,11 +203,27 @@ async function capturedGame(browser, address) {
   await context.close();
 }
 
+// With "Sound" 0 stored, keys make no audio context until "m" turns the
+// sound on.
+async function silentStart(browser, address) {
+  const { context, page } = await openPage(browser, address, "", { Sound: "0" });
+  await page.keyboard.press("Space");
+  await step(page, 5);
+  await page.waitForTimeout(300);
+  const made = await page.evaluate(() => window.audioContextsMade);
+  check('with "Sound" 0 a key makes no audio context', made === 0, made);
+  await page.keyboard.press("KeyM");
+  const running = await until(page, () => Korvanix.audio && Korvanix.audio.state === "running");
+  check('  "m" makes it, playing', running && await page.evaluate(() => window.audioContextsMade) === 1);
+  await context.close();
+}
+
 async function run() {
   const { server, address } = await servePage(pageFolder);
   const browser = await launchChromium();
   try {
     await liveSound(browser, address);
+    await silentStart(browser, address);
     await capturedGame(browser, address);
   } finally {
     await browser.close();
