@@ -17,6 +17,7 @@
 #include "hosts/win32/graphics.h"
 #include "hosts/win32/held_drawing.h"
 #include "tests/wine/check.h"
+#include "tests/wine/memory_dc.h"
 #include "tests/wine/muldiv_cases.h"
 #include "world/motion.h"
 #include "world/object.h"
@@ -27,24 +28,7 @@ enum { WIDTH = 640, HEIGHT = 480 };
 static uint32_t* pixels;  // top-down 0x00RRGGBB rows of the memory surface
 
 // A memory DC over a 32-bit top-down DIB of WIDTH x HEIGHT; sets *bits.
-static HDC MakeMemoryDc(uint32_t** bits) {
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  ReleaseDC(nullptr, screen);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = WIDTH;
-  info.bmiHeader.biHeight = -HEIGHT;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* dib = nullptr;
-  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &dib, nullptr, 0);
-  if (!memory || !bitmap) return nullptr;
-  SelectObject(memory, bitmap);
-  *bits = static_cast<uint32_t*>(dib);
-  return memory;
-}
+static HDC MakeMemoryDc(uint32_t** bits) { return MakeMemoryDc(WIDTH, HEIGHT, bits); }
 
 // The memory DC that the checks below draw on.
 static HDC MakeMemorySurface() { return MakeMemoryDc(&pixels); }

@@ -16,6 +16,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "tests/wine/memory_dc.h"
 #else
 #include "hosts/raster/raster.h"
 struct POINT {
@@ -60,22 +62,8 @@ static int Open() {
     colors[i] = i == 0 ? 0 : (uint32_t)(i * 0x0f0b07 + 0x102030) & 0xffffff;
     pens[i] = CreatePen(PS_SOLID, 1, Ref(colors[i]));
   }
-  HDC screen = GetDC(nullptr);
-  surface = CreateCompatibleDC(screen);
-  ReleaseDC(nullptr, screen);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = WIDTH;
-  info.bmiHeader.biHeight = -HEIGHT;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* dib = nullptr;
-  HBITMAP bitmap = CreateDIBSection(surface, &info, DIB_RGB_COLORS, &dib, nullptr, 0);
-  if (!surface || !bitmap) return 0;
-  SelectObject(surface, bitmap);
-  bits = static_cast<uint32_t*>(dib);
-  return 1;
+  surface = MakeMemoryDc(WIDTH, HEIGHT, &bits);
+  return surface != nullptr;
 }
 
 // The game's view, set as its Windows platform sets it.
