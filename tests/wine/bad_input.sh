@@ -28,10 +28,20 @@ wait_window() {  # title; sets window (a shown one: a box gone may leave its win
   done
   return 1
 }
+# The game's Windows processes of this test's own prefix: a Korvanix.exe of
+# another prefix (a soak, another test run) is not this test's to measure
+# or end.
+own_games() {
+  local p
+  for p in $(pgrep -x Korvanix.exe); do
+    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$p"
+  done
+}
+end_own_games() { local p; for p in $(own_games); do kill "$p" 2>/dev/null; done; }
 wait_end() {  # the program's exit status once it has ended (within 30 s, or it is ended)
   for _ in $(seq 300); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$game" 2>/dev/null; then
-    pkill -x Korvanix.exe
+    end_own_games
     echo "the program did not end: ended"
   fi
   wait "$game"
@@ -47,7 +57,7 @@ wine "$exe" /play "$(winepath -w "$work/largest.rec")" </dev/null >/dev/null 2>"
 game=$!
 check "the largest recording plays in the window" wait_window "Korvanix - playing a recording"
 echo "first frame after $(( ($(date +%s%N) - started) / 1000000 )) ms"
-pid=$(pgrep -x Korvanix.exe | head -n 1)
+pid=$(own_games | head -n 1)
 check_largest_peak "$pid"
 shown=$(wine "$read_box" Korvanix 60 2>/dev/null | tr -d '\r')
 check "  to its end" grep -q "played to the end: 99 frames" <<<"$shown"
@@ -83,7 +93,7 @@ game=$!
 shown=$(wine "$read_box" Korvanix 30 2>/dev/null | tr -d '\r')
 check "/seed 4294967296 is a notice" grep -q "/seed needs a number of 0 to 4294967295" <<<"$shown"
 check "  and the game starts" wait_window Korvanix
-pkill -x Korvanix.exe
+end_own_games
 wait_end
 wine reg delete "$key" /f >/dev/null 2>&1
 summary
