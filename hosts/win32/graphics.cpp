@@ -69,6 +69,7 @@ static int ReadTilePixels() {
   for (int i = 0; i < TILE_COUNT && read; i++) {
     read = GetDIBits(memory, tileBitmaps[i], 0, TILE_PIXELS, one, &info, DIB_RGB_COLORS) ==
            TILE_PIXELS;
+    if (!read) break;
     for (int y = 0; y < TILE_PIXELS; y++)
       for (int x = 0; x < TILE_PIXELS; x++)
         tilePixels[y * TILE_PIXELS * TILE_COUNT + i * TILE_PIXELS + x] = one[y * TILE_PIXELS + x];
