@@ -34,3 +34,14 @@ check_largest_peak() {  # PID [EXTRA]
   echo "peak resident memory ${peak:-unknown} kB for a recording of $((64 << 10)) kB"
   check "  within about twice its size (${peak:-?} <= $limit kB)" test "${peak:-999999999}" -le "$limit"
 }
+
+# A private Xvfb of 1024 x 768 for a test of the Linux program: its pid in
+# $xvfb (for the test's cleanup), its display exported as DISPLAY, the
+# display's number written into $work/display. Xvfb and xdotool are needed.
+start_test_display() {
+  command -v Xvfb >/dev/null && command -v xdotool >/dev/null || fail "Xvfb and xdotool are needed"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" </dev/null >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  export DISPLAY=:$(head -n 1 "$work/display")
+}

@@ -17,7 +17,7 @@ count=${1:-2000}
 bash tools/setup.sh
 build=$root/build/wine-cost-build
 mkdir -p "$build"
-i686-w64-mingw32-g++ -std=c++17 -O2 -Wall -Wextra -Werror -static -mwindows \
+i686-w64-mingw32-g++ -std=c++17 -O2 -Wall -Wextra -Werror -I"$root" -static -mwindows \
   -o "$build/call_cost.exe" tests/wine/call_cost.cpp -lgdi32 -luser32 || exit 1
 export WINEPREFIX=$root/build/wine-cost
 export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="

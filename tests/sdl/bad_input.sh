@@ -58,11 +58,8 @@ check "  and names the folder and why" \
   grep -qx "korvanix: the recording $work cannot be played: cannot be read (Is a directory)" \
   "$work/err"
 
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || fail "Xvfb and xdotool are needed"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" </dev/null >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(head -n 1 "$work/display") XDG_CONFIG_HOME=$work/config
+start_test_display
+export XDG_CONFIG_HOME=$work/config
 mkdir -p "$work/config/korvanix"
 printf '[Korvanix]\nLicenseRead=dword:00000001\n' > "$work/config/korvanix/settings.ini"
 

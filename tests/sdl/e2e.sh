@@ -23,11 +23,8 @@ cleanup() {
 trap cleanup EXIT
 . "$(dirname "$0")/../checks.sh"
 
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || fail "Xvfb and xdotool are needed"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" </dev/null >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(head -n 1 "$work/display") XDG_CONFIG_HOME=$work/config
+start_test_display
+export XDG_CONFIG_HOME=$work/config
 settings=$work/config/korvanix/settings.ini
 
 # A shown window by its exact title (the boxes too).

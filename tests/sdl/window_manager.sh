@@ -18,10 +18,8 @@ trap cleanup EXIT
 . "$(dirname "$0")/../checks.sh"
 
 command -v openbox >/dev/null || fail "openbox is needed (tools/setup.sh installs it)"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" </dev/null >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(head -n 1 "$work/display") XDG_CONFIG_HOME=$work/config
+start_test_display
+export XDG_CONFIG_HOME=$work/config
 openbox >/dev/null 2>&1 &
 wm=$!
 sleep 1

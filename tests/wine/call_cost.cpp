@@ -17,6 +17,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include "tests/wine/memory_dc.h"
+
 enum { CLIENT_WIDTH = 640, CLIENT_HEIGHT = 480, CELL = 16 };
 
 static HWND window;
@@ -82,13 +84,7 @@ static void MakeGraphics() {
   SetMapMode(dc, MM_ISOTROPIC);
   SetWindowExtEx(dc, 12288, 12288, nullptr);
   SetViewportExtEx(dc, CLIENT_WIDTH / 2, -(CLIENT_HEIGHT / 2), nullptr);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = CLIENT_WIDTH;
-  info.bmiHeader.biHeight = -CLIENT_HEIGHT;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = TopDownDibInfo(CLIENT_WIDTH, CLIENT_HEIGHT);
   void* dib = nullptr;
   memory = CreateCompatibleDC(dc);
   HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &dib, nullptr, 0);
@@ -302,13 +298,7 @@ static void MeasureDrawing() {
   });
   Measure("tile by SetDIBitsToDevice", [](int i) {
     static uint32_t strip[16 * 320];
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = 320;
-    info.bmiHeader.biHeight = -16;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = TopDownDibInfo(320, 16);
     HDC frame = GetWindowDC(window);
     IntersectClipRect(frame, 40, 4, 400, 20);
     SetDIBitsToDevice(frame, 40 + 16 * (i % 20), 4, CELL, CELL, 16 * (i % 20), 0, 0, 16, strip,

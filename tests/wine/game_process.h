@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/wine/check.h"
+#include "tests/wine/memory_dc.h"
 
 static const char gameKeyPath[] = "SOFTWARE\\Games\\Korvanix";
 
@@ -250,13 +251,7 @@ inline uint32_t Rgb(COLORREF c) {
 inline Picture CopyFromDc(HDC source, int x, int y, int width, int height) {
   Picture picture;
   HDC memory = CreateCompatibleDC(source);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = TopDownDibInfo(width, height);
   void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (memory && bitmap) {
