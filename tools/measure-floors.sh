@@ -11,8 +11,10 @@
 #   window of the game's styles and its 640 x 480 client with a 50 ms timer
 #   whose ticks do nothing), the wine server's time added to each;
 # - the page in headless Chromium against a page whose desynchronized
-#   canvas changes one 32 x 32 square a 50 ms tick (tools/measure-page.js),
-#   every thread of every Chromium process counted.
+#   canvas changes one 32 x 32 square a 50 ms tick and reads the game
+#   controllers as the game does (tools/measure-page.js), every thread of
+#   every Chromium process counted (the browser's controller polling
+#   thread's share given beside it).
 #
 # Each run holds Left and Space in the window (xdotool keydown; for the
 # page the DevTools protocol's key events, repeating as X repeats them) and
@@ -138,14 +140,15 @@ wine_run() {  # program|floor
   sleep 1
 }
 
-# The page's runs: "SHARE - WORK" (no X server: headless Chromium draws
-# by itself).
+# The page's runs: "SHARE - WORK PADS" (no X server: headless Chromium
+# draws by itself; PADS the share of the browser's controller polling
+# thread, which both pages start).
 page_run() {  # program|floor
   local what=floor line
   [ "$1" = program ] && what=$page
   line=$(node tools/measure-page.js cpu "$what" "$window")
   echo "$line" >>"$out/page.log"
-  awk '{ printf "%.3f - %s\n", 100 * $2 / $4, $8 }' <<<"$line"
+  awk '{ printf "%.3f - %s %.3f\n", 100 * $2 / $4, $8, 100 * $10 / $4 }' <<<"$line"
 }
 
 table=()
@@ -154,12 +157,12 @@ measure_host() {  # host label runner
   local n p f ps="" fs="" pxs="" fxs="" works=""
   for n in $(seq "$pairs"); do
     $3 program >"$out/run"
-    read -r p px pw <"$out/run"
+    read -r p px pw pp <"$out/run"
     $3 floor >"$out/run"
-    read -r f fx _ <"$out/run"
+    read -r f fx _ fp <"$out/run"
     if [ "$1" = page ]; then
-      echo "$2 pair $n: program $p %, floor $f %, the page's work $pw us a frame;" \
-        "load $(cut -d ' ' -f 1 /proc/loadavg)"
+      echo "$2 pair $n: program $p % (controller polling $pp %), floor $f % (controller" \
+        "polling $fp %), the page's work $pw us a frame; load $(cut -d ' ' -f 1 /proc/loadavg)"
     else
       echo "$2 pair $n: program $p % (X server $px %), floor $f % (X server $fx %);" \
         "load $(cut -d ' ' -f 1 /proc/loadavg)"

@@ -16,11 +16,13 @@
 //       the game's page (or the floor: a page whose desynchronized canvas
 //       changes one 32 x 32 square a 50 ms tick), keys held (Left and
 //       Space), measured from 3 s after the keys went down for SECONDS:
-//       prints "cpu NS wall NS frames N work US", the CPU time of every
-//       thread of every Chromium process (/proc/PID/task/TID/schedstat,
-//       its first field, in nanoseconds), the wall time, and for the game
-//       the frames shown and the page's own work a frame in microseconds
-//       (the game's timers run and their present, timed in the page).
+//       prints "cpu NS wall NS frames N work US pads NS", the CPU time of
+//       every thread of every Chromium process (/proc/PID/task/TID/schedstat,
+//       its first field, in nanoseconds), the wall time, for the game the
+//       frames shown and the page's own work a frame in microseconds (the
+//       game's timers run and their present, timed in the page), and of the
+//       CPU time the share of the browser's thread that polls game
+//       controllers.
 // PAGE is a built page's folder (build/web/page), served on 127.0.0.1.
 "use strict";
 const path = require("path");
@@ -36,7 +38,12 @@ const KEYS = {
 
 // The floor: a canvas of the game's field, made as the page makes it, one
 // square of which moves on every tick of a 50 ms timer kept on its due
-// times; the keys the game keeps from the browser kept too.
+// times; the keys the game keeps from the browser kept too, and the game
+// controllers read each tick as the game reads them. From the first time
+// a page asks for them, Chromium polls its controllers on a thread of the
+// browser's own, 60 times a second whether or not one is plugged in (here
+// 1.2 to 1.5 % of a core): a service the game's page starts, as
+// korvanix-floor starts SDL's game controllers for the Linux program.
 const FLOOR_PAGE = `<!doctype html><title>floor</title>
 <style>html, body { margin: 0; background: #000; overflow: hidden }</style>
 <div style="height: 16px; background: #c0c0c0"></div><canvas width="640" height="480"></canvas>
@@ -46,6 +53,7 @@ context.fillStyle = "#000"; context.fillRect(0, 0, 640, 480);
 var square = 0, due = performance.now() + 50;
 window.addEventListener("keydown", function (e) { if (e.code.startsWith("Arrow") || e.code === "Space") e.preventDefault(); });
 function tick() {
+  navigator.getGamepads();
   var now = performance.now();
   if (now >= due) {
     context.fillStyle = "#000"; context.fillRect((square % 20) * 32, ((square / 20) | 0) % 15 * 32, 32, 32);
@@ -100,19 +108,22 @@ function chromiumPids() {
   return pids;
 }
 
-// Nanoseconds on a CPU of every thread of the processes.
+// Nanoseconds on a CPU of every thread of the processes, and of those the
+// browser's controller polling thread's (named "Gamepad polling").
 function threadsCpu(pids) {
-  let total = 0n;
+  let total = 0n, pads = 0n;
   for (const pid of pids) {
     let tasks = [];
     try { tasks = fs.readdirSync(`/proc/${pid}/task`); } catch (e) { continue; }
     for (const tid of tasks) {
       try {
-        total += BigInt(fs.readFileSync(`/proc/${pid}/task/${tid}/schedstat`, "utf8").split(" ")[0]);
+        const used = BigInt(fs.readFileSync(`/proc/${pid}/task/${tid}/schedstat`, "utf8").split(" ")[0]);
+        total += used;
+        if (fs.readFileSync(`/proc/${pid}/task/${tid}/comm`, "utf8").startsWith("Gamepad")) pads += used;
       } catch (e) { /* gone meanwhile */ }
     }
   }
-  return total;
+  return { total, pads };
 }
 
 // The game's frames timed in the page: each run of its timers that
@@ -208,7 +219,8 @@ async function cpu(what, seconds) {
     await release();
     const frames = floor ? 0 : after.frames - before.frames;
     const work = floor || !frames ? 0 : 1000 * (after.work - before.work) / frames;
-    console.log(`cpu ${c1 - c0} wall ${t1 - t0} frames ${frames} work ${work.toFixed(1)}`);
+    console.log(`cpu ${c1.total - c0.total} wall ${t1 - t0} frames ${frames} work ${work.toFixed(1)} ` +
+                `pads ${c1.pads - c0.pads}`);
   } finally {
     await browser.close();
     if (served) served.server.kill();
