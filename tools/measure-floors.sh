@@ -28,11 +28,14 @@
 # page (the game's timers run and the present, at 640 x 480). The game
 # plays with its "Sound" setting 0 (the floors make no sound); --sound
 # leaves it on (its audio device, or the page's audio context from the
-# first key, counted with the program).
+# first key, counted with the program). Every run of the game starts from
+# the seed SEED (default 7), so that the runs play much the same game: how
+# many objects there are to draw changes the figures more than anything
+# else does.
 #
 # usage: tools/measure-floors.sh [--pairs N] [--window SECONDS] [--hosts linux,wine,page]
 #                                [--korvanix PATH] [--exe PATH] [--page FOLDER] [--name NAME]
-#                                [--still-floor] [--sound]
+#                                [--still-floor] [--sound] [--seed SEED]
 # Without a program given, the current tree's is built (build/native,
 # build/measure-win32, build/web/page); the floors are always this tree's.
 # The logs stay in build/measure-floors-NAME (NAME default "current").
@@ -45,7 +48,8 @@ hosts=linux,wine,page
 korvanix="" exe="" page="" name=current
 floor_args=()
 sound=0
-usage="usage: $0 [--pairs N] [--window SECONDS] [--hosts linux,wine,page] [--korvanix PATH] [--exe PATH] [--page FOLDER] [--name NAME] [--still-floor] [--sound]"
+seed=7
+usage="usage: $0 [--pairs N] [--window SECONDS] [--hosts linux,wine,page] [--korvanix PATH] [--exe PATH] [--page FOLDER] [--name NAME] [--still-floor] [--sound] [--seed SEED]"
 while [ $# -gt 0 ]; do
   case "$1" in
     --pairs) pairs=$2; shift 2 ;;
@@ -57,6 +61,7 @@ while [ $# -gt 0 ]; do
     --name) name=$2; shift 2 ;;
     --still-floor) floor_args=(--still); shift ;;
     --sound) sound=1; shift ;;
+    --seed) seed=$2; shift 2 ;;
     *) echo "$usage" >&2; exit 2 ;;
   esac
 done
@@ -117,7 +122,7 @@ measure_on_x() {
 
 linux_run() {  # program|floor
   if [ "$1" = program ]; then
-    "$korvanix" >>"$out/linux.log" 2>&1 &
+    "$korvanix" --seed "$seed" >>"$out/linux.log" 2>&1 &
     program=$!
     measure_on_x '^Korvanix$' ""
   else
@@ -129,7 +134,7 @@ linux_run() {  # program|floor
 
 wine_run() {  # program|floor
   if [ "$1" = program ]; then
-    wine "$exe" </dev/null >>"$out/wine.log" 2>&1 &
+    wine "$exe" /seed "$seed" </dev/null >>"$out/wine.log" 2>&1 &
     program=$!
     measure_on_x '^Korvanix$' "$server_pid"
   else
@@ -146,7 +151,7 @@ wine_run() {  # program|floor
 page_run() {  # program|floor
   local what=floor line
   [ "$1" = program ] && what=$page
-  line=$(node tools/measure-page.js cpu "$what" "$window")
+  line=$(KORVANIX_SEED=$seed node tools/measure-page.js cpu "$what" "$window")
   echo "$line" >>"$out/page.log"
   awk '{ printf "%.3f - %s %.3f\n", 100 * $2 / $4, $8, 100 * $10 / $4 }' <<<"$line"
 }
@@ -182,7 +187,7 @@ measure_host() {  # host label runner
 }
 
 echo "== each host against its floor, Left and Space held: $pairs pairs of ${window} s windows from 3 s after the keys ($name)"
-echo "load average at the start: $(cut -d ' ' -f 1-3 /proc/loadavg)"
+echo "load average at the start: $(cut -d ' ' -f 1-3 /proc/loadavg); the game from seed $seed"
 export XDG_CONFIG_HOME=$out/config
 mkdir -p "$XDG_CONFIG_HOME/korvanix"
 printf '[Korvanix]\nLicenseRead=dword:00000001\n' >"$XDG_CONFIG_HOME/korvanix/settings.ini"

@@ -150,16 +150,22 @@ const hookFrames = () => {
 };
 
 // KORVANIX_SOUND (tools/measure-floors.sh) is the "Sound" setting the
-// game starts with; unset, the page's own (none: on).
+// game starts with; unset, the page's own (none: on). With KORVANIX_SEED
+// the game is started anew from that seed, as the board's game of the day
+// is.
 async function openPage(browser, address) {
   const page = await browser.newPage({ viewport: { width: 640, height: 496 } });
-  const sound = process.env.KORVANIX_SOUND;
+  const sound = process.env.KORVANIX_SOUND, seed = process.env.KORVANIX_SEED;
   if (sound !== undefined)
     await page.addInitScript((text) => {
       localStorage.setItem("korvanix-settings", JSON.stringify({ Korvanix: { Sound: text } }));
     }, sound);
   await page.goto(address);
   await page.waitForFunction(() => window.Korvanix && Korvanix.game);
+  if (seed !== undefined) {
+    const starts = await page.evaluate((n) => { Korvanix.begin(null, n); return Korvanix.starts; }, +seed);
+    await page.waitForFunction((n) => Korvanix.starts > n && Korvanix.game, starts);
+  }
   await page.evaluate(hookFrames);
   return page;
 }
