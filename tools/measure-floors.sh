@@ -31,7 +31,7 @@
 # first key, counted with the program). Every run of the game starts from
 # the seed SEED (default 7), so that the runs play much the same game: how
 # many objects there are to draw changes the figures more than anything
-# else does.
+# else does. "--seed random" gives none (for builds without the option).
 #
 # usage: tools/measure-floors.sh [--pairs N] [--window SECONDS] [--hosts linux,wine,page]
 #                                [--korvanix PATH] [--exe PATH] [--page FOLDER] [--name NAME]
@@ -65,6 +65,11 @@ while [ $# -gt 0 ]; do
     *) echo "$usage" >&2; exit 2 ;;
   esac
 done
+
+seed_args=() wine_seed_args=() page_seed_env=()
+if [ "$seed" != random ]; then
+  seed_args=(--seed "$seed") wine_seed_args=(/seed "$seed") page_seed_env=(KORVANIX_SEED="$seed")
+fi
 
 bash tools/setup.sh test >/dev/null
 . tools/wine-prefix.sh
@@ -122,7 +127,7 @@ measure_on_x() {
 
 linux_run() {  # program|floor
   if [ "$1" = program ]; then
-    "$korvanix" --seed "$seed" >>"$out/linux.log" 2>&1 &
+    "$korvanix" "${seed_args[@]}" >>"$out/linux.log" 2>&1 &
     program=$!
     measure_on_x '^Korvanix$' ""
   else
@@ -134,7 +139,7 @@ linux_run() {  # program|floor
 
 wine_run() {  # program|floor
   if [ "$1" = program ]; then
-    wine "$exe" /seed "$seed" </dev/null >>"$out/wine.log" 2>&1 &
+    wine "$exe" "${wine_seed_args[@]}" </dev/null >>"$out/wine.log" 2>&1 &
     program=$!
     measure_on_x '^Korvanix$' "$server_pid"
   else
@@ -151,7 +156,7 @@ wine_run() {  # program|floor
 page_run() {  # program|floor
   local what=floor line
   [ "$1" = program ] && what=$page
-  line=$(KORVANIX_SEED=$seed node tools/measure-page.js cpu "$what" "$window")
+  line=$(env "${page_seed_env[@]}" node tools/measure-page.js cpu "$what" "$window")
   echo "$line" >>"$out/page.log"
   awk '{ printf "%.3f - %s %.3f\n", 100 * $2 / $4, $8, 100 * $10 / $4 }' <<<"$line"
 }
