@@ -1,7 +1,9 @@
 # Sourced by the shell tests: check DESCRIPTION COMMAND... counts a check
 # that passed or failed (and says which failed), fail says why a test
 # cannot go on and ends it, and summary prints the count and gives the
-# test's status.
+# test's status. Below them what several tests share: the largest
+# recording, a Linux test's folder, display and cleanup, and waiting for
+# an X window and its title.
 passed=0 failed=0
 check() {
   local what=$1
@@ -44,4 +46,44 @@ start_test_display() {
   xvfb=$!
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
   export DISPLAY=:$(head -n 1 "$work/display")
+}
+
+# A Linux test's own folder in $work, and at its exit the game ($game,
+# ended by the signal $game_signal, TERM unless set), its window manager
+# ($wm) and its Xvfb ($xvfb) ended, those of them started, and the folder
+# removed.
+begin_linux_test() {
+  work=$(mktemp -d)
+  game="" wm="" xvfb=""
+  trap end_linux_test EXIT
+}
+end_linux_test() {
+  [ -n "$game" ] && kill -"${game_signal:-TERM}" "$game" 2>/dev/null
+  local p
+  for p in $wm $xvfb; do kill "$p" 2>/dev/null; done
+  rm -rf "$work"
+}
+
+# Waits up to SECONDS (default 30) for a window titled exactly TITLE, with
+# --shown a shown one (a box gone may leave its window behind): its id in
+# $window (a caller's local window takes it instead of the global).
+wait_for_window() {  # TITLE [SECONDS] [--shown]
+  local shown=() _
+  [ "${3:-}" = --shown ] && shown=(--onlyvisible)
+  window=""
+  for _ in $(seq $((${2:-30} * 10))); do
+    window=$(xdotool search "${shown[@]}" --name "^$1\$" 2>/dev/null | head -n 1)
+    [ -n "$window" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Whether the title of $window is TITLE within 5 s.
+title_becomes() {  # TITLE
+  local _
+  for _ in $(seq 50); do
+    [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
 }

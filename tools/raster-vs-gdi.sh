@@ -15,7 +15,7 @@ build=$root/build/raster-vs-gdi
 mkdir -p "$build"
 flags=(-std=c++17 -O2 -Wall -Wextra -Werror -I"$root")
 g++ "${flags[@]}" -o "$build/raster_vs_gdi" tests/wine/raster_vs_gdi.cpp hosts/raster/raster.cpp \
-  hosts/raster/changes.cpp
+  hosts/raster/changes.cpp hosts/raster/convert.cpp
 i686-w64-mingw32-g++ "${flags[@]}" -static -o "$build/raster_vs_gdi.exe" \
   tests/wine/raster_vs_gdi.cpp -lgdi32
 export WINEPREFIX=$root/build/wine-cost

@@ -2,6 +2,7 @@
 // released at exit; the tiles' pixels, read as they load.
 #include "hosts/win32/graphics.h"
 
+#include "hosts/win32/dib_header.h"
 #include "hosts/win32/held_drawing.h"
 
 HPALETTE gamePalette;
@@ -47,23 +48,11 @@ int MakeGamePalette(const Rgb colors[PALETTE_SIZE]) {
   return 1;
 }
 
-// A 32-bit top-down picture of the given width, 16 rows high.
-static BITMAPINFO TilePicture(int width) {
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -TILE_PIXELS;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  return info;
-}
-
 // Each tile's pixels into its place in tilePixels.
 static int ReadTilePixels() {
   HDC memory = CreateCompatibleDC(nullptr);
   if (!memory) return 0;
-  BITMAPINFO info = TilePicture(TILE_PIXELS);
+  BITMAPINFO info = TopDownDibInfo(TILE_PIXELS, TILE_PIXELS);
   uint32_t one[TILE_PIXELS * TILE_PIXELS];
   int read = 1;
   for (int i = 0; i < TILE_COUNT && read; i++) {
@@ -79,7 +68,7 @@ static int ReadTilePixels() {
 }
 
 void CopyTile(HDC dc, int x, int y, int index) {
-  static const BITMAPINFO strip = TilePicture(TILE_PIXELS * TILE_COUNT);
+  static const BITMAPINFO strip = TopDownDibInfo(TILE_PIXELS * TILE_COUNT, TILE_PIXELS);
   SetDIBitsToDevice(dc, x, y, TILE_PIXELS, TILE_PIXELS, TILE_PIXELS * index, 0, 0, TILE_PIXELS,
                     tilePixels, &strip, DIB_RGB_COLORS);
 }

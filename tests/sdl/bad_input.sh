@@ -9,15 +9,9 @@
 # usage: bad_input.sh KORVANIX
 set -u
 game_exe=$1
-work=$(mktemp -d)
-game="" xvfb=""
-cleanup() {
-  [ -n "$game" ] && kill -9 "$game" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 . "$(dirname "$0")/../checks.sh"
+begin_linux_test
+game_signal=KILL  # a game still running at the end is killed outright
 
 # The command line, without a display: what it prints and its status.
 version=$(head -n 1 "$(dirname "$0")/../../VERSION")
@@ -63,15 +57,6 @@ export XDG_CONFIG_HOME=$work/config
 mkdir -p "$work/config/korvanix"
 printf '[Korvanix]\nLicenseRead=dword:00000001\n' > "$work/config/korvanix/settings.ini"
 
-window_named() {  # TITLE: waits up to 30 s for it; sets window
-  window=""
-  for _ in $(seq 300); do
-    window=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
-    [ -n "$window" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
 stop_game() {  # the status the program ends with after SIGTERM
   kill -TERM "$game"
   wait "$game"
@@ -88,7 +73,7 @@ largest_recording "$work/largest.rec"
 started=$(date +%s%N)
 "$game_exe" --play "$work/largest.rec" >/dev/null 2>"$work/play.err" &
 game=$!
-check "the largest recording plays in the window" window_named "Korvanix - playing a recording"
+check "the largest recording plays in the window" wait_for_window "Korvanix - playing a recording" 30
 echo "first frame after $(( ($(date +%s%N) - started) / 1000000 )) ms"
 shadow=0
 grep -qa __asan_init "$game_exe" && shadow=400000  # the sanitizer's shadow memory
@@ -100,7 +85,7 @@ rm -f "$work/largest.rec"
 # program ends with status 1.
 "$game_exe" --record /dev/full >/dev/null 2>"$work/full.err" &
 game=$!
-check "a recording onto /dev/full: the game plays" window_named Korvanix
+check "a recording onto /dev/full: the game plays" wait_for_window Korvanix 30
 sleep 1.5  # past the first push of the recording
 stop_game
 check "  and ends with status 1" test $? = 1
@@ -112,7 +97,7 @@ cat "$work/full.err"
 # A game from a chosen seed: the recording starts from it.
 "$game_exe" --seed 4294967295 --record "$work/seeded.rec" >/dev/null 2>"$work/seeded.err" &
 game=$!
-check "--seed 4294967295 --record: the game plays" window_named Korvanix
+check "--seed 4294967295 --record: the game plays" wait_for_window Korvanix 30
 sleep 1
 stop_game
 check "  and its recording starts from that seed" grep -qx "seed 4294967295" "$work/seeded.rec"

@@ -11,27 +11,17 @@
 set -u
 game_exe=$1
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-game="" xvfb="" wm=""
-cleanup() {
-  for p in $game $wm $xvfb; do kill "$p" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
 . "$(dirname "$0")/../checks.sh"
+begin_linux_test
 command -v openbox >/dev/null || fail "openbox is needed (tools/setup.sh installs it)"
 
 window_of() {  # a shown window by its exact title
   xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
 }
 wait_window() {  # TITLE: sets found (waits up to 20 s)
+  local window
   found=""
-  for _ in $(seq 200); do
-    found=$(window_of "$1")
-    [ -n "$found" ] && return 0
-    sleep 0.1
-  done
-  return 1
+  wait_for_window "$1" 20 --shown && found=$window
 }
 gone() {  # TITLE: not shown within 5 s
   for _ in $(seq 50); do [ -z "$(window_of "$1")" ] && return 0; sleep 0.1; done

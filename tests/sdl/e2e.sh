@@ -13,15 +13,8 @@ set -u
 game_exe=$1 sim=$2
 here=$(cd "$(dirname "$0")" && pwd)
 resources=$here/../../resources
-work=$(mktemp -d)
-game="" xvfb=""
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 . "$(dirname "$0")/../checks.sh"
+begin_linux_test
 
 start_test_display
 export XDG_CONFIG_HOME=$work/config
@@ -32,20 +25,9 @@ window_of() {
   xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
 }
 wait_window() {  # title; sets found (waits up to 30 s)
+  local window
   found=""
-  for _ in $(seq 300); do
-    found=$(window_of "$1")
-    [ -n "$found" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-title_is() {
-  for _ in $(seq 50); do
-    [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
+  wait_for_window "$1" 30 --shown && found=$window
 }
 press() { xdotool windowfocus --sync "$window" 2>/dev/null; xdotool key "$@"; }
 dismiss() {  # a box by its title
@@ -101,10 +83,10 @@ eventually banner_shown
 check "the LEVEL banner is blue ($blue pixels)" test "$blue" -gt 30
 press plus; sleep 0.5; press plus; sleep 0.5; press minus; sleep 0.5
 press Escape
-check "Esc hides the game behind the boss title" title_is "Windows Help"
+check "Esc hides the game behind the boss title" title_becomes "Windows Help"
 sleep 0.5
 press Escape
-check "Esc again brings it back" title_is Korvanix
+check "Esc again brings it back" title_becomes Korvanix
 press ctrl+n; sleep 0.5
 press ctrl+a
 check "Ctrl+A shows the About box, which is dismissed" dismiss About

@@ -14,15 +14,8 @@
 # usage: sound.sh KORVANIX KORVANIX_SIM
 set -u
 game_exe=$1 sim=$2
-work=$(mktemp -d)
-game="" xvfb=""
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 . "$(dirname "$0")/../checks.sh"
+begin_linux_test
 
 start_test_display
 export XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=disk
@@ -92,21 +85,8 @@ start_game() {  # SOUND_FILE [--title TITLE] ARGUMENT...: sets game and window
   [ "$1" = --title ] && title=$2 && shift 2
   SDL_DISKAUDIOFILE=$sound "$game_exe" "$@" >>"$work/log" 2>&1 &
   game=$!
-  window=""
-  for _ in $(seq 300); do
-    window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || fail "the window did not open"
+  wait_for_window "$title" 30 --shown || fail "the window did not open"
   xdotool windowfocus --sync "$window" 2>/dev/null
-}
-title_is() {
-  for _ in $(seq 50); do
-    [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
 }
 fire() { xdotool keydown space; sleep 0.3; xdotool keyup space; }
 stop_game() {
@@ -140,7 +120,7 @@ check "thrust held sounds" sounds_after "$from"
 xdotool key F3
 sleep 0.2  # the banner's sound starts at the next tick
 xdotool key Escape
-check "Esc hides the game behind the boss title" title_is "Windows Help"
+check "Esc hides the game behind the boss title" title_becomes "Windows Help"
 sleep 0.25
 from=$(played)
 sleep 1.5
@@ -149,7 +129,7 @@ check "from 0.25 s into boss mode, 1 s and more of silence ($((to - from)) bytes
   silent_between "$from" "$to" 1
 xdotool keyup Down
 xdotool key Escape
-check "Esc again brings the game back" title_is Korvanix
+check "Esc again brings the game back" title_becomes Korvanix
 check "the device plays silence again" quiet_spell
 from=$(played)
 fire

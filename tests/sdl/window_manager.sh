@@ -8,14 +8,8 @@
 # usage: window_manager.sh KORVANIX
 set -u
 game_exe=$1
-work=$(mktemp -d)
-game="" xvfb="" wm=""
-cleanup() {
-  for p in $game $wm $xvfb; do kill "$p" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
 . "$(dirname "$0")/../checks.sh"
+begin_linux_test
 
 command -v openbox >/dev/null || fail "openbox is needed (tools/setup.sh installs it)"
 start_test_display

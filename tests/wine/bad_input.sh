@@ -19,15 +19,6 @@ key='HKLM\Software\Games\Korvanix'
 wine reg delete "$key" /f >/dev/null 2>&1
 wine reg add "$key" /v LicenseRead /t REG_DWORD /d 1 /f >/dev/null 2>&1
 
-wait_window() {  # title; sets window (a shown one: a box gone may leave its window behind)
-  window=""
-  for _ in $(seq 300); do
-    window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-    [ -n "$window" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
 # The game's Windows processes of this test's own prefix: a Korvanix.exe of
 # another prefix (a soak, another test run) is not this test's to measure
 # or end.
@@ -55,7 +46,7 @@ largest_recording "$work/largest.rec"
 started=$(date +%s%N)
 wine "$exe" /play "$(winepath -w "$work/largest.rec")" </dev/null >/dev/null 2>"$work/play.err" &
 game=$!
-check "the largest recording plays in the window" wait_window "Korvanix - playing a recording"
+check "the largest recording plays in the window" wait_for_window "Korvanix - playing a recording" 30 --shown
 echo "first frame after $(( ($(date +%s%N) - started) / 1000000 )) ms"
 pid=$(own_games | head -n 1)
 check_largest_peak "$pid"
@@ -68,7 +59,7 @@ rm -f "$work/largest.rec"
 # notice says the recording is cut short, and the exit status is 1.
 wine "$exe" /record 'Z:\dev\full' </dev/null >/dev/null 2>&1 &
 game=$!
-check "a recording onto /dev/full: the game plays" wait_window Korvanix
+check "a recording onto /dev/full: the game plays" wait_for_window Korvanix 30 --shown
 sleep 1.5
 xdotool windowfocus "$window" 2>/dev/null
 xdotool key alt+F4
@@ -82,7 +73,7 @@ check "  and the exit status is 1" test $? = 1
 # no number is a notice, and the game starts from its own.
 wine "$exe" /seed 4294967295 /record "$(winepath -w "$work/seeded.rec")" </dev/null >/dev/null 2>&1 &
 game=$!
-check "/seed 4294967295 /record: the game plays" wait_window Korvanix
+check "/seed 4294967295 /record: the game plays" wait_for_window Korvanix 30 --shown
 sleep 1
 xdotool windowfocus "$window" 2>/dev/null
 xdotool key alt+F4
@@ -92,7 +83,7 @@ wine "$exe" /seed 4294967296 </dev/null >/dev/null 2>&1 &
 game=$!
 shown=$(wine "$read_box" Korvanix 30 2>/dev/null | tr -d '\r')
 check "/seed 4294967296 is a notice" grep -q "/seed needs a number of 0 to 4294967295" <<<"$shown"
-check "  and the game starts" wait_window Korvanix
+check "  and the game starts" wait_for_window Korvanix 30 --shown
 end_own_games
 wait_end
 wine reg delete "$key" /f >/dev/null 2>&1

@@ -5,17 +5,7 @@
 #include <windows.h>
 #include <stdint.h>
 
-// The header of a 32-bit DIB of width x height, its rows from the top.
-inline BITMAPINFO TopDownDibInfo(int width, int height) {
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  return info;
-}
+#include "hosts/win32/dib_header.h"
 
 // width x height pixels as 0x00RRGGBB rows from the top; sets *bits.
 // nullptr when either cannot be made.

@@ -23,28 +23,11 @@ wine reg add "$key" /v DrawDelay /d 10 /f >/dev/null 2>&1
 wine reg add "$key" /v LicenseRead /t REG_DWORD /d 1 /f >/dev/null 2>&1
 recording=$work/game.rec
 
-wait_window() {  # title; sets window
-  window=""
-  for _ in $(seq 150); do
-    window=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
-    [ -n "$window" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-title() { xdotool getwindowname "$window" 2>/dev/null; }
-wait_title() {
-  for _ in $(seq 50); do
-    [ "$(title)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
 frames() { grep -o '^[0-9]* check' "$recording" 2>/dev/null | tail -n 1 | cut -d' ' -f1; }
 
 wine "$exe" /record "$(winepath -w "$recording")" </dev/null >/dev/null 2>&1 &
 game=$!
-wait_window Korvanix || fail "the game window did not open"
+wait_for_window Korvanix 15 || fail "the game window did not open"
 xdotool windowfocus "$window" 2>/dev/null
 sleep 1
 xdotool keydown Left space; sleep 1; xdotool keyup Left; sleep 1; xdotool keyup space
@@ -53,10 +36,10 @@ xdotool key F3; sleep 0.2; xdotool key F7     # the second comes during the bann
 sleep 3
 xdotool key plus; sleep 1; xdotool key minus; sleep 1; xdotool key n
 xdotool key Escape
-check "Esc hides the game" wait_title "Windows Help"
+check "Esc hides the game" title_becomes "Windows Help"
 sleep 1
 xdotool key Escape
-check "Esc brings it back" wait_title Korvanix
+check "Esc brings it back" title_becomes Korvanix
 sleep 1
 xdotool key alt+space; sleep 0.5; xdotool key exclam  # New Game from the system menu
 sleep 1
@@ -92,7 +75,7 @@ cat "$work/replay.err"
 
 wine "$exe" /play "$(winepath -w "$recording")" </dev/null >/dev/null 2>&1 &
 game=$!
-check "the window says a recording plays" wait_window "Korvanix - playing a recording"
+check "the window says a recording plays" wait_for_window "Korvanix - playing a recording" 15
 shown=$(wine "$read_box" Korvanix 120 2>/dev/null | tr -d '\r')
 echo "/play ended with: $shown"
 check "/play plays to the end" grep -q "played to the end: $ended frames" <<<"$shown"

@@ -44,22 +44,6 @@ fresh_settings() {
   wine reg delete "$key" /f >/dev/null 2>&1
   wine reg add "$key" /v LicenseRead /t REG_DWORD /d 1 /f >/dev/null 2>&1
 }
-wait_window() {  # title; sets window
-  window=""
-  for _ in $(seq 150); do
-    window=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
-    [ -n "$window" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-wait_title() {
-  for _ in $(seq 50); do
-    [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
 close_game() {  # waits up to 10 s for the program to end; its status in $ended
   xdotool windowfocus "$window" 2>/dev/null
   xdotool key alt+F4
@@ -113,7 +97,7 @@ stays_quiet() { sleep 1; [ "$(loud_bytes "$quiet_at")" = 0 ]; }
 fresh_settings
 HOME=$work/heard wine "$exe" </dev/null >/dev/null 2>&1 &
 game=$!
-wait_window Korvanix || fail "the game window did not open"
+wait_for_window Korvanix 15 || fail "the game window did not open"
 xdotool windowfocus "$window" 2>/dev/null
 fed() { [ "$(size)" -ge 48000 ]; }
 waited_fed() { for _ in $(seq 100); do fed && return 0; sleep 0.1; done; return 1; }
@@ -133,12 +117,12 @@ check "  and stays while thrust is held" stays_quiet
 xdotool key m
 check "\"m\" again: thrust is heard again" wait_loud "$(size)"
 xdotool key Escape
-check "Esc hides the game" wait_title "Windows Help"
+check "Esc hides the game" title_becomes "Windows Help"
 check "boss mode with thrust held: quiet comes" wait_quiet 50
 check "  and stays" stays_quiet
 xdotool keyup Up
 xdotool key Escape
-check "Esc brings the game back" wait_title Korvanix
+check "Esc brings the game back" title_becomes Korvanix
 close_game
 check "the game ends with exit code 0 (was $ended)" test "$ended" = 0
 
@@ -146,7 +130,7 @@ check "the game ends with exit code 0 (was $ended)" test "$ended" = 0
 fresh_settings
 HOME=$work/deaf WINEDEBUG=-all,warn+debugstr wine "$exe" </dev/null >/dev/null 2>"$work/deaf.log" &
 game=$!
-wait_window Korvanix || fail "the game window did not open without a device"
+wait_for_window Korvanix 15 || fail "the game window did not open without a device"
 xdotool windowfocus "$window" 2>/dev/null
 xdotool keydown Left space; sleep 1; xdotool keyup Left space
 check "no box opens" test -z "$(xdotool search --onlyvisible --name '^Korvanix$' 2>/dev/null | grep -v "^$window\$")"
