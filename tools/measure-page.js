@@ -14,7 +14,8 @@
 //       tools/tick_stats.py.
 //   node tools/measure-page.js cpu PAGE|floor SECONDS
 //       the game's page (or the floor: a page whose desynchronized canvas
-//       changes one 32 x 32 square a 50 ms tick), keys held (Left and
+//       changes one 32 x 32 square a 50 ms tick and which reads the game
+//       controllers as the game does), keys held (Left and
 //       Space), measured from 3 s after the keys went down for SECONDS:
 //       prints "cpu NS wall NS frames N work US pads NS", the CPU time of
 //       every thread of every Chromium process (/proc/PID/task/TID/schedstat,
@@ -42,7 +43,7 @@ const KEYS = {
 // controllers read each tick as the game reads them. From the first time
 // a page asks for them, Chromium polls its controllers on a thread of the
 // browser's own, 60 times a second whether or not one is plugged in (here
-// 1.2 to 1.5 % of a core): a service the game's page starts, as
+// 1 to 2 % of a core): a service the game's page starts, as
 // korvanix-floor starts SDL's game controllers for the Linux program.
 const FLOOR_PAGE = `<!doctype html><title>floor</title>
 <style>html, body { margin: 0; background: #000; overflow: hidden }</style>
